@@ -1,0 +1,104 @@
+-- A new, empty Rotulim database. Run on a database created with dialect 3 (default character set UTF8).
+-- The program creates nothing itself; this file (through rotulim-db or isql-fb) does.
+
+-- Label records: one per product reference and colour, with a quantity per size.
+CREATE TABLE ETQ (
+    ID INTEGER NOT NULL,
+    REF VARCHAR(50),
+    COR VARCHAR(30),
+    TAMANHO INTEGER,
+    QTD_ETQ INTEGER,
+    MODELO VARCHAR(50),
+    TIPO_ETQ VARCHAR(50),
+    LOGO CHAR(1),
+    IMAGEM BLOB SUB_TYPE 0,
+    Q33 INTEGER,
+    Q34 INTEGER,
+    Q35 INTEGER,
+    Q36 INTEGER,
+    Q37 INTEGER,
+    Q38 INTEGER,
+    Q39 INTEGER,
+    Q40 INTEGER,
+    Q41 INTEGER,
+    Q42 INTEGER,
+    Q43 INTEGER,
+    Q44 INTEGER,
+    Q45 INTEGER,
+    Q46 INTEGER,
+    IMG_LOGO BLOB SUB_TYPE 0,
+    FOLHA INTEGER,
+    DESCRICAO VARCHAR(50),
+    MATERIAL VARCHAR(50),
+    Q20 INTEGER,
+    Q21 INTEGER,
+    Q22 INTEGER,
+    Q23 INTEGER,
+    Q24 INTEGER,
+    Q25 INTEGER,
+    Q26 INTEGER,
+    Q27 INTEGER,
+    Q28 INTEGER,
+    Q29 INTEGER,
+    Q30 INTEGER,
+    Q31 INTEGER,
+    Q32 INTEGER,
+    Q47 INTEGER,
+    Q48 INTEGER,
+    Q49 INTEGER,
+    Q50 INTEGER,
+    COD_BARRAS VARCHAR(13),
+    QTDP INTEGER,
+    QTDM INTEGER,
+    QTDG INTEGER,
+    QTDGG INTEGER,
+    QTDG1 INTEGER,
+    QTDG2 INTEGER,
+    QTDG3 INTEGER,
+    QTDG5 INTEGER,
+    QTDG6 INTEGER,
+    Q33_34 INTEGER,
+    Q34_35 INTEGER,
+    Q35_36 INTEGER,
+    Q36_37 INTEGER,
+    Q37_38 INTEGER,
+    Q40_41 INTEGER,
+    Q41_42 INTEGER,
+    Q42_43 INTEGER,
+    Q43_44 INTEGER,
+    QTDG4 INTEGER,
+    Q38_39 INTEGER,
+    Q39_40 INTEGER,
+    QUNICO INTEGER,
+    ESTAMPA VARCHAR(50),
+    SKU VARCHAR(50),
+    PRECO NUMERIC(15,1),
+    CONSTRAINT PK_ETQ PRIMARY KEY (ID)
+);
+
+-- The single configuration row (ID 1): logo, next barcode base, Zebra printer.
+CREATE TABLE TBLCONFIG (
+    ID INTEGER NOT NULL,
+    LOGO BLOB SUB_TYPE 0,
+    COD_BARRAS VARCHAR(12),
+    IMP_ZEBRA VARCHAR(255),
+    CONSTRAINT PK_TBLCONFIG PRIMARY KEY (ID)
+);
+
+-- Barcode numbers issued per reference and size.
+CREATE TABLE COD_BARRAS (
+    ID INTEGER NOT NULL,
+    REF VARCHAR(50),
+    TAMANHO VARCHAR(20),
+    COR VARCHAR(30),
+    COD_BARRAS VARCHAR(13),
+    CONSTRAINT PK_COD_BARRAS PRIMARY KEY (ID)
+);
+
+CREATE INDEX IDX_COD_BARRAS_REF_TAMANHO ON COD_BARRAS (REF, TAMANHO);
+
+CREATE GENERATOR GEN_ETQ;
+CREATE GENERATOR GEN_CODBARRAS;
+
+-- The in-store range of GS1 (prefix 2) until the shop sets its own base.
+INSERT INTO TBLCONFIG (ID, COD_BARRAS, IMP_ZEBRA) VALUES (1, '200000000001', '');

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/FbConnectionSettings.h"
+#include "data/FbResultSet.h"
+
+#include <QVariant>
+#include <memory>
+
+struct FbSession;
+
+// One attachment to a Firebird database. A statement run while no explicit transaction is active gets
+// a transaction of its own, committed when the statement completes (for a select: when its result set
+// is closed). Values always travel as parameters: positional "?" with a QVariantList, or named
+// ":name" with a QVariantMap.
+class FbConnection
+{
+public:
+    FbConnection();
+    ~FbConnection();
+    FbConnection(const FbConnection&) = delete;
+    FbConnection& operator=(const FbConnection&) = delete;
+
+    void open(const FbConnectionSettings& settings);
+    void close();
+    bool isOpen() const;
+    const FbConnectionSettings& settings() const { return m_settings; }
+
+    bool inTransaction() const;
+    void startTransaction();
+    void commit();
+    void rollback();
+
+    // Rows affected.
+    int execute(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantMap& params);
+    FbResultSet query(const QString& sql, const QVariantList& params = {});
+    FbResultSet query(const QString& sql, const QVariantMap& params);
+    // "SELECT GEN_ID(<generator>, <step>) FROM RDB$DATABASE".
+    qint64 nextGeneratorValue(const QString& generator, int step = 1);
+
+    // Makes a new database (dialect 3, the given default character set) and detaches from it.
+    static void createDatabase(const FbConnectionSettings& settings, const QString& charset = QStringLiteral("UTF8"));
+
+private:
+    FbSession& session() const;
+
+    FbConnectionSettings m_settings;
+    std::unique_ptr<FbSession> m_session;
+};

@@ -1,0 +1,49 @@
+#include "data/FbLibrary.h"
+
+#include "data/FbError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <dlfcn.h>
+#include <firebird/Interface.h>
+#include <map>
+#include <memory>
+#include <mutex>
+
+FbLibrary& FbLibrary::load(const QString& file)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<FbLibrary>> loaded;
+
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(file); it != loaded.end())
+        return *it->second;
+
+    void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = dlerror();
+        throw FbError(QCoreApplication::translate("FbLibrary",
+                                                  "Não foi possível carregar a biblioteca do Firebird \"%1\": %2")
+                          .arg(file, QString::fromLocal8Bit(reason ? reason : "")));
+    }
+    using GetMaster = Firebird::IMaster* (*)();
+    auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
+    if (!getMaster) {
+        dlclose(handle);
+        throw FbError(QCoreApplication::translate(
+                          "FbLibrary", "O arquivo \"%1\" não é uma biblioteca cliente do Firebird 3 ou mais nova.")
+                          .arg(file));
+    }
+    auto library = std::unique_ptr<FbLibrary>(new FbLibrary(file, getMaster()));
+    return *loaded.emplace(file, std::move(library)).first->second;
+}
+
+Firebird::IUtil* FbLibrary::util() const
+{
+    return m_master->getUtilInterface();
+}
+
+Firebird::IProvider* FbLibrary::provider() const
+{
+    return m_master->getDispatcher();
+}

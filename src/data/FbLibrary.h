@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace Firebird {
+class IMaster;
+class IUtil;
+class IProvider;
+} // namespace Firebird
+
+// The Firebird client library, loaded with dlopen from the exact file name given, and its master
+// interface. Loaded once per file and kept until the process ends: the engine does not survive
+// being unloaded.
+class FbLibrary
+{
+public:
+    // Throws FbError with a clear message when the file cannot be loaded or is not a Firebird client.
+    static FbLibrary& load(const QString& file);
+
+    QString file() const { return m_file; }
+    Firebird::IMaster* master() const { return m_master; }
+    Firebird::IUtil* util() const;
+    Firebird::IProvider* provider() const; // the dispatcher; callers release it
+
+private:
+    FbLibrary(QString file, Firebird::IMaster* master) : m_file(std::move(file)), m_master(master) {}
+
+    QString m_file;
+    Firebird::IMaster* m_master;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data/FbConnection.h"
+
+struct Configuracao;
+
+// The data module: owner of the one connection of the process.
+class Tdm
+{
+public:
+    FbConnection FB;
+
+    // Closes FB, then opens it on PATH_BASE as SYSDBA with the given password, through the client
+    // library that PATH and CONEXAO name. Errors carry the client's message.
+    void abrirConexao(const Configuracao& configuracao, const QString& senhaBanco);
+};

@@ -1,0 +1,260 @@
+// The Firebird wrapper against real databases: embedded, and through the test server.
+
+#include "data/FbConnection.h"
+#include "data/FbError.h"
+#include "data/FbNumeric.h"
+#include "fixtures/BancoTeste.h"
+#include "fixtures/ServidorTeste.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+class TstFbConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BancoTeste> banco(const QString& modo)
+    {
+        return modo == QLatin1String("servidor") ? BancoTeste::noServidor() : BancoTeste::embutido();
+    }
+    void modos()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("embutido") << QStringLiteral("embutido");
+        QTest::newRow("servidor") << QStringLiteral("servidor");
+    }
+#define ABRIR_BANCO(modo)                                                                                         \
+    if (modo == QLatin1String("servidor"))                                                                        \
+        EXIGIR_SERVIDOR_FIREBIRD();                                                                               \
+    auto b = banco(modo);                                                                                         \
+    FbConnection fb;                                                                                              \
+    fb.open(b->settings());
+
+private Q_SLOTS:
+    void valoresIdaEVolta_data() { modos(); }
+    void valoresIdaEVolta()
+    {
+        QFETCH(QString, modo);
+        ABRIR_BANCO(modo);
+        QByteArray imagem(200 * 1024, Qt::Uninitialized); // several blob segments
+        for (char& c : imagem)
+            c = char(QRandomGenerator::global()->bounded(256));
+
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, Q38, PRECO, IMAGEM, LOGO) "
+                                  "VALUES (:id, :ref, :cor, :modelo, :q38, :preco, :imagem, :logo)"),
+                   QVariantMap{{QStringLiteral("id"), 7},
+                               {QStringLiteral("ref"), QStringLiteral("REF'1 ; --")},
+                               {QStringLiteral("cor"), QStringLiteral("Azul-Marinho Ção")},
+                               {QStringLiteral("modelo"), QVariant()},
+                               {QStringLiteral("q38"), 3},
+                               {QStringLiteral("preco"), QVariant::fromValue(FbNumeric{1999, -1})},
+                               {QStringLiteral("imagem"), imagem},
+                               {QStringLiteral("logo"), QStringLiteral("S")}});
+
+        FbResultSet rs = fb.query(QStringLiteral("select * from ETQ where ref = ? and cor starting with ?"),
+                                  {QStringLiteral("REF'1 ; --"), QStringLiteral("Azul")});
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(QStringLiteral("id")).toInt(), 7);
+        QCOMPARE(rs.value(QStringLiteral("COR")).toString(), QStringLiteral("Azul-Marinho Ção"));
+        QVERIFY(rs.isNull(QStringLiteral("MODELO")));
+        QVERIFY(!rs.value(QStringLiteral("MODELO")).isValid());
+        QCOMPARE(rs.value(QStringLiteral("Q38")).toInt(), 3);
+        QCOMPARE(rs.value(QStringLiteral("PRECO")).value<FbNumeric>().value, 1999);
+        QCOMPARE(rs.value(QStringLiteral("PRECO")).value<FbNumeric>().scale, -1);
+        QCOMPARE(rs.value(QStringLiteral("LOGO")).toString(), QStringLiteral("S")); // CHAR(1) without padding
+        QCOMPARE(rs.value(QStringLiteral("IMAGEM")).toByteArray(), imagem);
+        QVERIFY(!rs.next());
+        QVERIFY(!rs.isOpen());
+    }
+
+    // NUMERIC(15,1) keeps one decimal; the server rounds half away from zero.
+    void precoComUmaCasa_data()
+    {
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<int>("escala");
+        QTest::addColumn<qint64>("guardado");
+        QTest::newRow("12.55 sobe") << qint64(1255) << -2 << qint64(126);
+        QTest::newRow("12.54 desce") << qint64(1254) << -2 << qint64(125);
+        QTest::newRow("-0.05 longe do zero") << qint64(-5) << -2 << qint64(-1);
+        QTest::newRow("inteiro") << qint64(100) << 0 << qint64(1000);
+    }
+    void precoComUmaCasa()
+    {
+        QFETCH(qint64, valor);
+        QFETCH(int, escala);
+        QFETCH(qint64, guardado);
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, PRECO) VALUES (1, ?)"), {QVariant::fromValue(FbNumeric{valor, escala})});
+        FbResultSet rs = fb.query(QStringLiteral("SELECT PRECO FROM ETQ"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).value<FbNumeric>().value, guardado);
+    }
+
+    void fbNumericArredonda_data()
+    {
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<int>("de");
+        QTest::addColumn<int>("para");
+        QTest::addColumn<qint64>("esperado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("meio sobe") << qint64(1255) << -2 << -1 << qint64(126) << QStringLiteral("12.6");
+        QTest::newRow("negativo") << qint64(-1255) << -2 << -1 << qint64(-126) << QStringLiteral("-12.6");
+        QTest::newRow("mais casas") << qint64(5) << -1 << -3 << qint64(500) << QStringLiteral("0.500");
+        QTest::newRow("menos de um") << qint64(-4) << -1 << -1 << qint64(-4) << QStringLiteral("-0.4");
+    }
+    void fbNumericArredonda()
+    {
+        QFETCH(qint64, valor);
+        QFETCH(int, de);
+        QFETCH(int, para);
+        QFETCH(qint64, esperado);
+        QFETCH(QString, texto);
+        const FbNumeric n = FbNumeric{valor, de}.rescaled(para);
+        QCOMPARE(n.value, esperado);
+        QCOMPARE(n.toString(), texto);
+    }
+
+    // Outside an explicit transaction each statement is committed on its own.
+    void autoCommit_data() { modos(); }
+    void autoCommit()
+    {
+        QFETCH(QString, modo);
+        ABRIR_BANCO(modo);
+        QVERIFY(!fb.inTransaction());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (1, 'primeiro')"));
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (1, 'repetido')")));
+
+        FbConnection outra; // a second attachment sees what was committed
+        outra.open(b->settings());
+        FbResultSet rs = outra.query(QStringLiteral("SELECT REF FROM ETQ"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("primeiro"));
+        QVERIFY(!rs.next());
+    }
+
+    void transacaoExplicita()
+    {
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        fb.startTransaction();
+        QVERIFY(fb.inTransaction());
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.startTransaction());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID) VALUES (1)"));
+        fb.rollback();
+        QVERIFY(!fb.inTransaction());
+        fb.startTransaction();
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID) VALUES (2)"));
+        FbResultSet aberto = fb.query(QStringLiteral("SELECT ID FROM ETQ"));
+        QVERIFY(aberto.next());
+        fb.commit(); // closes the cursor that lived in it
+        QVERIFY(!aberto.isOpen());
+        FbResultSet rs = fb.query(QStringLiteral("SELECT LIST(ID) FROM ETQ"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("2"));
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.commit());
+    }
+
+    void geradores()
+    {
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        QCOMPARE(fb.nextGeneratorValue(QStringLiteral("GEN_ETQ")), 1);
+        QCOMPARE(fb.nextGeneratorValue(QStringLiteral("GEN_ETQ")), 2);
+        QCOMPARE(fb.nextGeneratorValue(QStringLiteral("GEN_CODBARRAS")), 1);
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.nextGeneratorValue(QStringLiteral("GEN_ETQ, 1) FROM X --")));
+    }
+
+    // Text written by Windows programs: a WIN1252 database is transliterated by the server, a database
+    // without character set holds Windows-1252 bytes that we decode ourselves.
+    void conjuntosDeCaracteres_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QByteArray>("bytesGuardados");
+        QTest::newRow("WIN1252") << QStringLiteral("WIN1252") << QByteArray("\xDAnico Pre\xE7o");
+        QTest::newRow("NONE") << QStringLiteral("NONE") << QByteArray("\xDAnico Pre\xE7o");
+        QTest::newRow("UTF8") << QStringLiteral("UTF8") << QByteArray("\xC3\x9Anico Pre\xC3\xA7o");
+    }
+    void conjuntosDeCaracteres()
+    {
+        QFETCH(QString, charset);
+        QFETCH(QByteArray, bytesGuardados);
+        auto b = BancoTeste::embutido(CriadorBanco::Esquema::Atual, charset);
+        FbConnection fb;
+        fb.open(b->settings());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, COR) VALUES (1, ?)"), {QStringLiteral("Único Preço")});
+        FbResultSet rs = fb.query(
+            QStringLiteral("SELECT COR, CAST(COR AS VARCHAR(120) CHARACTER SET OCTETS) AS BRUTO FROM ETQ"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(QStringLiteral("COR")).toString(), QStringLiteral("Único Preço"));
+        QCOMPARE(rs.value(QStringLiteral("BRUTO")).toByteArray(), bytesGuardados);
+    }
+
+    void falhasTemMensagemClara()
+    {
+        FbConnectionSettings semBiblioteca;
+        semBiblioteca.libraryFile = QStringLiteral("/nao/existe/libfbclient.so.2");
+        semBiblioteca.database = QStringLiteral("/tmp/x.fdb");
+        semBiblioteca.embedded = true;
+        FbConnection fb;
+        try {
+            fb.open(semBiblioteca);
+            QFAIL("opened without a library");
+        } catch (const FbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("/nao/existe/libfbclient.so.2")), qPrintable(e.message()));
+        }
+        QVERIFY(!fb.isOpen());
+
+        QTemporaryDir pasta;
+        FbConnectionSettings semBanco;
+        semBanco.libraryFile = bibliotecaFirebird();
+        semBanco.database = pasta.filePath(QStringLiteral("nao-existe.fdb"));
+        semBanco.embedded = true;
+        try {
+            fb.open(semBanco);
+            QFAIL("opened a missing database");
+        } catch (const FbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("nao-existe.fdb")), qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.query(QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+    }
+
+    void senhaErradaNoServidor()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        auto b = BancoTeste::noServidor();
+        FbConnectionSettings errada = b->settings();
+        errada.password = QStringLiteral("nao-e-esta");
+        FbConnection fb;
+        try {
+            fb.open(errada);
+            QFAIL("the server took a wrong password");
+        } catch (const FbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("user name and password are not defined")),
+                     qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QLatin1String("nao-e-esta")));
+        }
+    }
+
+    void parametrosNomeados()
+    {
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR) VALUES (1, ':ref', :cor) -- :nada"),
+                   QVariantMap{{QStringLiteral("COR"), QStringLiteral("x")}});
+        FbResultSet rs = fb.query(QStringLiteral("select ref from ETQ where cor = :Cor /* :outro */"),
+                                  QVariantMap{{QStringLiteral("cor"), QStringLiteral("x")}});
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral(":ref"));
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.query(QStringLiteral("select * from ETQ where ref = :ref"), QVariantMap{}));
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.query(QStringLiteral("select * from ETQ where ref = ?"), QVariantList{}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFbConnection)
+#include "tst_fbconnection.moc"

@@ -44,9 +44,10 @@ QStringList CriadorBanco::dividirInstrucoes(const QString& script)
     return instrucoes;
 }
 
-void CriadorBanco::criar(const FbConnectionSettings& settings, Esquema esquema, const QString& charset)
+void CriadorBanco::criar(const FbConnectionSettings& settings, Esquema esquema, const QString& charset,
+                         Gravacao gravacao)
 {
-    FbConnection::createDatabase(settings, charset);
+    FbConnection::createDatabase(settings, charset, gravacao == Gravacao::Segura);
     FbConnection conexao;
     conexao.open(settings);
     for (const QString& sql : dividirInstrucoes(esquemaSql()))

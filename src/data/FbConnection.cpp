@@ -18,7 +18,7 @@ QByteArray providersFor(const FbConnectionSettings& settings)
 }
 
 std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnectionSettings& settings,
-                                    const QString& createCharset)
+                                    const QString& createCharset, bool forcedWrites = true)
 {
     return fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IXpbBuilder* dpb = library.util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -33,6 +33,7 @@ std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnection
                 dpb->insertInt(st, isc_dpb_sql_dialect, 3);
                 dpb->insertInt(st, isc_dpb_page_size, 8192);
                 dpb->insertString(st, isc_dpb_set_db_charset, createCharset.toUtf8().constData());
+                dpb->insertInt(st, isc_dpb_force_write, forcedWrites ? 1 : 0);
             }
             const unsigned char* bytes = dpb->getBuffer(st);
             std::vector<unsigned char> result(bytes, bytes + dpb->getBufferLength(st));
@@ -264,10 +265,11 @@ qint64 FbConnection::nextGeneratorValue(const QString& generator, int step)
     return value;
 }
 
-void FbConnection::createDatabase(const FbConnectionSettings& settings, const QString& charset)
+void FbConnection::createDatabase(const FbConnectionSettings& settings, const QString& charset, bool forcedWrites)
 {
     FbLibrary& library = FbLibrary::load(settings.libraryFile);
-    const std::vector<unsigned char> dpb = buildDpb(library, settings, charset.isEmpty() ? QStringLiteral("NONE") : charset);
+    const std::vector<unsigned char> dpb =
+        buildDpb(library, settings, charset.isEmpty() ? QStringLiteral("NONE") : charset, forcedWrites);
     fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = library.provider();
         try {

@@ -38,8 +38,10 @@ public:
     // "SELECT GEN_ID(<generator>, <step>) FROM RDB$DATABASE".
     qint64 nextGeneratorValue(const QString& generator, int step = 1);
 
-    // Makes a new database (dialect 3, the given default character set) and detaches from it.
-    static void createDatabase(const FbConnectionSettings& settings, const QString& charset = QStringLiteral("UTF8"));
+    // Makes a new database (dialect 3, the given default character set) and detaches from it. Without
+    // forced writes the engine leaves flushing to the system: faster, and only fit for scratch databases.
+    static void createDatabase(const FbConnectionSettings& settings, const QString& charset = QStringLiteral("UTF8"),
+                               bool forcedWrites = true);
 
 private:
     FbSession& session() const;

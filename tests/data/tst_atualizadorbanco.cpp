@@ -53,7 +53,17 @@ private Q_SLOTS:
         QVERIFY(colunas(fb, QStringLiteral("TBLCONFIG")).contains(QLatin1String("IMP_ZEBRA")));
         QVERIFY(!fb.inTransaction());
 
-        // Next start: every statement fails as "already there", silently.
+        // Next start: every statement fails as "already there", silently -- although Firebird 3 says so
+        // without any of the words older servers used.
+        try {
+            fb.execute(AtualizadorBanco::instrucoes().at(0));
+            QFAIL("the column was added twice");
+        } catch (const FbError& e) {
+            const QString texto = e.message().toLower();
+            QVERIFY2(!texto.contains(QLatin1String("exists")) && !texto.contains(QLatin1String("duplicate")) &&
+                         !texto.contains(QLatin1String("already defined")),
+                     qPrintable(e.message()));
+        }
         AtualizadorBanco::AtualizarBancoIfNeeded(fb);
         QCOMPARE(colunas(fb, QStringLiteral("ETQ")), etq);
         QVERIFY(!fb.inTransaction());

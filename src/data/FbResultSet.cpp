@@ -53,6 +53,15 @@ int FbResultSet::indexOf(const QString& name) const
     return -1;
 }
 
+bool FbResultSet::isBlob(int index) const
+{
+    if (!isOpen() || index < 0 || index >= columnCount())
+        return false;
+    return fbCall(*m_cursor->session->library, [&](Firebird::ThrowStatusWrapper* st) {
+        return m_cursor->metadata->getType(st, unsigned(index)) == SQL_BLOB;
+    });
+}
+
 int FbResultSet::requireIndex(const QString& name) const
 {
     const int index = indexOf(name);

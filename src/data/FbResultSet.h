@@ -25,6 +25,7 @@ public:
     int columnCount() const;
     QString columnName(int index) const;
     int indexOf(const QString& name) const; // -1 when absent
+    bool isBlob(int index) const;
 
     // Null columns give an invalid QVariant. NUMERIC/DECIMAL give FbNumeric; text gives QString.
     QVariant value(int index) const;

@@ -1,0 +1,183 @@
+// The record list: search, incremental fetching, and writing the row in edit.
+
+#include "data/FbConnection.h"
+#include "data/FbError.h"
+#include "data/ModeloEtiquetas.h"
+#include "fixtures/BancoTeste.h"
+
+#include <QTest>
+
+class TstModeloEtiquetas : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> m_banco;
+    FbConnection m_fb;
+
+    void inserir(int id, const QVariant& ref, const QVariant& cor, const QString& modelo)
+    {
+        m_fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, IMAGEM) VALUES (?, ?, ?, ?, ?)"),
+                     {id, ref, cor, modelo, QByteArray("foto-") + QByteArray::number(id)});
+    }
+    QStringList refs(const ModeloEtiquetas& m)
+    {
+        QStringList r;
+        for (int i = 0; i < m.rowCount(); ++i)
+            r << m.valor(i, QStringLiteral("REF")).toString();
+        return r;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_banco = BancoTeste::embutido();
+        m_fb.open(m_banco->settings());
+        inserir(1, QStringLiteral("ab12"), QStringLiteral("azul"), QStringLiteral("C"));
+        inserir(2, QStringLiteral("XAB1"), QStringLiteral("Azul Claro"), QStringLiteral("A"));
+        inserir(3, QStringLiteral("Z9"), QStringLiteral("AZUL"), QStringLiteral("B"));
+        inserir(4, QStringLiteral("O'BRIEN"), QStringLiteral("Verde D'Água"), QStringLiteral("E"));
+        inserir(5, QStringLiteral("K1"), QVariant(), QStringLiteral("D"));
+    }
+    void cleanup()
+    {
+        m_fb.close();
+        m_banco.reset();
+    }
+
+    void pesquisa_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperadas");
+        const QStringList todas = {"XAB1", "Z9", "ab12", "K1", "O'BRIEN"}; // by MODELO
+        QTest::newRow("vazio, Referência") << "Referência" << "" << todas;
+        QTest::newRow("vazio, Cor") << "Cor" << "" << todas;
+        QTest::newRow("Cor sem caixa") << "Cor" << "azul" << QStringList{"XAB1", "Z9", "ab12"};
+        QTest::newRow("Referência como guardada") << "Referência" << "ab" << QStringList{"XAB1"};
+        QTest::newRow("só brancos: não nulos") << "Cor" << " \t " << QStringList{"XAB1", "Z9", "ab12", "O'BRIEN"};
+        QTest::newRow("aspas e acento") << "Cor" << " d'água\n" << QStringList{"O'BRIEN"};
+        QTest::newRow("aspas na referência") << "Referência" << "o'brien" << QStringList{"O'BRIEN"};
+        QTest::newRow("injeção é só texto") << "Referência" << "' OR 1=1 --" << QStringList{};
+        QTest::newRow("campo desconhecido: sem condição") << "Modelo" << "xyz" << todas;
+        QTest::newRow("nada encontrado") << "Cor" << "roxo" << QStringList{};
+    }
+    void pesquisa()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperadas);
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(campo, texto);
+        QCOMPARE(refs(m), esperadas);
+        QCOMPARE(m.columnCount(), 70);
+        QVERIFY(!m.data(m.index(0, m.coluna(QStringLiteral("IMAGEM")))).isValid()); // pictures not read
+    }
+
+    void listaVaziaAoAbrir()
+    {
+        ModeloEtiquetas m(m_fb);
+        m.abrirVazio();
+        QCOMPARE(m.rowCount(), 0);
+        QCOMPARE(m.columnCount(), 70);
+        QVERIFY(!m.canFetchMore());
+    }
+
+    void buscaAosPoucos()
+    {
+        for (int id = 100; id < 550; ++id)
+            inserir(id, QStringLiteral("R%1").arg(id), QStringLiteral("Preto"), QStringLiteral("M%1").arg(id));
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Cor"), QStringLiteral("preto"));
+        QCOMPARE(m.rowCount(), ModeloEtiquetas::kLinhasPorLote);
+        QVERIFY(m.canFetchMore());
+        while (m.canFetchMore())
+            m.fetchMore();
+        QCOMPARE(m.rowCount(), 450);
+        QCOMPARE(m.valor(449, QStringLiteral("REF")).toString(), QStringLiteral("R549"));
+    }
+
+    void inserirGravarNaTransacao()
+    {
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QString());
+        m_fb.startTransaction();
+        const int linha = m.inserir();
+        QCOMPARE(linha, 5);
+        QVERIFY(m.setData(m.index(linha, m.coluna(QStringLiteral("ID"))), 77));
+        QVERIFY(m.setData(m.index(linha, m.coluna(QStringLiteral("REF"))), QStringLiteral("NOVA")));
+        QVERIFY(m.setData(m.index(linha, m.coluna(QStringLiteral("Q38"))), QStringLiteral("5")));
+        QVERIFY(!m.setData(m.index(0, m.coluna(QStringLiteral("REF"))), QStringLiteral("x"))); // not in edit
+        m.definirImagem(QByteArray("\xFF\xD8jpeg", 6));
+        m.gravar();
+        m_fb.commit();
+        QCOMPARE(m.estado(), ModeloEtiquetas::Estado::Navegando);
+
+        FbResultSet rs = m_fb.query(QStringLiteral("SELECT REF, Q38, IMAGEM FROM ETQ WHERE ID = 77"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("NOVA"));
+        QCOMPARE(rs.value(1).toInt(), 5);
+        QCOMPARE(rs.value(2).toByteArray(), QByteArray("\xFF\xD8jpeg", 6));
+        QCOMPARE(*m.imagem(linha), QByteArray("\xFF\xD8jpeg", 6));
+    }
+
+    void cancelarDesfazNoModelo()
+    {
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QString());
+        m.inserir();
+        m.cancelar();
+        QCOMPARE(m.rowCount(), 5);
+        m.alterar(0);
+        m.setData(m.index(0, m.coluna(QStringLiteral("REF"))), QStringLiteral("MUDOU"));
+        m.definirImagem(std::nullopt);
+        QVERIFY(!m.imagem(0).has_value());
+        m.cancelar();
+        QCOMPARE(m.valor(0, QStringLiteral("REF")).toString(), QStringLiteral("XAB1"));
+        QCOMPARE(*m.imagem(0), QByteArray("foto-2"));
+    }
+
+    void alterarEExcluir()
+    {
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QStringLiteral("Z9"));
+        m.alterar(0);
+        m.setData(m.index(0, m.coluna(QStringLiteral("COR"))), QStringLiteral("Marrom Café"));
+        m.definirImagem(std::nullopt); // picture removed
+        m.gravar();
+        FbResultSet rs = m_fb.query(QStringLiteral("SELECT COR, IMAGEM, ID FROM ETQ WHERE REF = 'Z9'"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("Marrom Café"));
+        QVERIFY(rs.isNull(1));
+        QCOMPARE(rs.value(2).toInt(), 3); // a change keeps its ID
+        rs.close();
+
+        m.excluir(0);
+        QCOMPARE(m.rowCount(), 0);
+        FbResultSet conta = m_fb.query(QStringLiteral("SELECT COUNT(*) FROM ETQ WHERE ID = 3"));
+        QVERIFY(conta.next());
+        QCOMPARE(conta.value(0).toInt(), 0);
+    }
+
+    // Someone else deleted the record meanwhile: the change is refused, not silently lost.
+    void alterarRegistroQueSumiu()
+    {
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QStringLiteral("K1"));
+        m_fb.execute(QStringLiteral("DELETE FROM ETQ WHERE ID = 5"));
+        m.alterar(0);
+        QVERIFY_THROWS_EXCEPTION(FbError, m.gravar());
+        QCOMPARE(m.estado(), ModeloEtiquetas::Estado::Alterando);
+    }
+
+    void falhaDeBancoFechaALista()
+    {
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Cor"), QString());
+        m_fb.close();
+        QVERIFY_THROWS_EXCEPTION(FbError, m.pesquisar(QStringLiteral("Cor"), QString()));
+        QCOMPARE(m.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstModeloEtiquetas)
+#include "tst_modeloetiquetas.moc"

@@ -1,0 +1,25 @@
+#include "app/Saida.h"
+
+#include <cstdlib>
+
+namespace {
+Saida::Encerrador& encerradorAtual()
+{
+    static Saida::Encerrador encerrador;
+    return encerrador;
+}
+} // namespace
+
+void Saida::setEncerrador(Encerrador encerrador)
+{
+    encerradorAtual() = std::move(encerrador);
+}
+
+void Saida::encerrar(int codigo)
+{
+    if (encerradorAtual()) {
+        encerradorAtual()(codigo);
+        return;
+    }
+    std::exit(codigo);
+}

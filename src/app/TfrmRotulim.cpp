@@ -1,0 +1,176 @@
+#include "app/TfrmRotulim.h"
+
+#include "Versao.h"
+#include "app/AbaDetalhes.h"
+#include "app/ExibirMensagem.h"
+#include "app/Saida.h"
+#include "app/TratadorErros.h"
+#include "data/AtualizadorBanco.h"
+#include "data/Tamanhos.h"
+#include "data/Tdm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+
+TfrmRotulim::TfrmRotulim(QWidget* parent) : QMainWindow(parent)
+{
+    montarJanela();
+    // The window sees every key before the focused control.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TfrmRotulim::~TfrmRotulim() = default;
+
+void TfrmRotulim::montarJanela()
+{
+    setObjectName(QStringLiteral("frmRotulim"));
+    setWindowTitle(QStringLiteral("Rotulim"));
+
+    m_pgcDados = new QTabWidget(this);
+    m_pgcDados->setObjectName(QStringLiteral("pgcDados"));
+    auto* listagem = new QWidget;
+    listagem->setObjectName(QStringLiteral("tbsListagem1"));
+    m_detalhes = new AbaDetalhes;
+    m_detalhes->setObjectName(QStringLiteral("tbsDetalhes"));
+    auto* configuracao = new QWidget;
+    configuracao->setObjectName(QStringLiteral("TabSheet1"));
+    m_pgcDados->addTab(listagem, QStringLiteral("Listagem"));
+    m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
+    m_pgcDados->addTab(configuracao, QStringLiteral("Configuração"));
+    m_pgcDados->setCurrentWidget(m_detalhes);
+    setCentralWidget(m_pgcDados);
+
+    QStatusBar* barra = statusBar();
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    barra->setSizeGripEnabled(false);
+    const struct
+    {
+        const char* nome;
+        int largura;
+        QString texto;
+    } paineis[] = {
+        // The version is compiled in; it is shown even when start-up stops early.
+        {"pnlVersao", 300, QStringLiteral(ROTULIM_VERSAO)},
+        {"pnlLivre", 200, QString()},
+        {"pnlRodape", 500, QStringLiteral("Feito de coração nesse mundo caótico!")},
+    };
+    for (const auto& p : paineis) {
+        auto* painel = new QLabel(p.texto, barra);
+        painel->setObjectName(QString::fromLatin1(p.nome));
+        painel->setFixedWidth(p.largura);
+        barra->addWidget(painel);
+    }
+
+    resize(981, 646);
+    if (QScreen* tela = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), tela->availableGeometry()));
+}
+
+void TfrmRotulim::FormCreate()
+{
+    if (!QFileInfo::exists(Configuracao::arquivo())) {
+        ExibirMensagem(QStringLiteral("Erro!"), QStringLiteral("Erro Nivel 1"), {QStringLiteral("OK")}, 2);
+        Saida::encerrar(0);
+        return;
+    }
+    // An error stops the sequence where it happened; the user sees its message and the application still
+    // opens, without what the remaining steps would have prepared.
+    try {
+        executarInicio();
+    } catch (...) {
+        TratadorErros::mostrar(std::current_exception());
+    }
+}
+
+void TfrmRotulim::executarInicio()
+{
+    m_configuracao = Configuracao::ler(Configuracao::arquivo());
+    // The installation code and the service settings are read by the online services when they join.
+    m_credenciais = Credenciais::ler(Configuracao::pasta());
+
+    if (!m_dm)
+        m_dm = std::make_unique<Tdm>();
+    m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco);
+
+    InicializarTamanhos();
+    AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
+    abrirConsultas();
+    // The printer list and the pictures are loaded here once their tabs exist.
+
+    m_detalhes->habilitarBotoesRegistro(m_registrosLista > 0);
+}
+
+void TfrmRotulim::abrirConsultas()
+{
+    // The list starts empty; the user fills it by searching.
+    m_registrosLista = 0;
+    FbResultSet lista = m_dm->FB.query(QStringLiteral("SELECT * FROM ETQ WHERE 1=2"));
+    while (lista.next())
+        ++m_registrosLista;
+
+    // The configuration row is kept in memory: an open cursor would hold a transaction for the whole run.
+    m_qryCONF.clear();
+    FbResultSet conf = m_dm->FB.query(QStringLiteral("select * from TBLCONFIG"));
+    if (conf.next()) {
+        for (int i = 0; i < conf.columnCount(); ++i)
+            m_qryCONF.insert(conf.columnName(i), conf.value(i));
+    }
+    conf.close();
+}
+
+void TfrmRotulim::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (!m_mostrada) {
+        m_mostrada = true;
+        FormShow();
+    }
+}
+
+void TfrmRotulim::FormShow()
+{
+    // First show: the update check and then the messages inbox join here.
+}
+
+void TfrmRotulim::closeEvent(QCloseEvent* evento)
+{
+    if (FormCloseQuery())
+        evento->accept();
+    else
+        evento->ignore();
+}
+
+bool TfrmRotulim::FormCloseQuery()
+{
+    if (!m_detalhes->operacaoEmAberto())
+        return true;
+    ExibirMensagem(QStringLiteral("Erro!"),
+                   QStringLiteral("Sistema Rotulim tem operção em aberto, impossível ser fechado."),
+                   {QStringLiteral("OK")}, 2);
+    return false;
+}
+
+bool TfrmRotulim::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this)
+        return FormKeyDown(static_cast<QKeyEvent*>(evento));
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+bool TfrmRotulim::FormKeyDown(QKeyEvent* evento)
+{
+    if (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter)
+        return false;
+    // Enter works as Tab: no control receives it.
+    focusNextChild();
+    return true;
+}

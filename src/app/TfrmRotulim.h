@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/Configuracao.h"
+#include "data/Credenciais.h"
+
+#include <QMainWindow>
+#include <QVariantMap>
+#include <memory>
+
+class AbaDetalhes;
+class QKeyEvent;
+class QLabel;
+class QTabWidget;
+class Tdm;
+
+// The main window. It wires the tabs together, runs the start-up sequence when it is created (hidden),
+// refuses to close while a record is open for editing and turns Enter into "next field".
+class TfrmRotulim : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmRotulim(QWidget* parent = nullptr);
+    ~TfrmRotulim() override;
+
+    AbaDetalhes* detalhes() const { return m_detalhes; }
+    // The data module; null when start-up stopped before the connection.
+    Tdm* dm() const { return m_dm.get(); }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void montarJanela();
+    void FormCreate();
+    void executarInicio();
+    void abrirConsultas();
+    void FormShow();
+    bool FormCloseQuery();
+    bool FormKeyDown(QKeyEvent* evento);
+
+    QTabWidget* m_pgcDados = nullptr;
+    AbaDetalhes* m_detalhes = nullptr;
+    QLabel* m_pnlVersao = nullptr;
+
+    Configuracao m_configuracao;
+    Credenciais m_credenciais;
+    std::unique_ptr<Tdm> m_dm;
+    QVariantMap m_qryCONF; // the configuration row, column name -> value
+    int m_registrosLista = 0;
+    bool m_mostrada = false;
+};

@@ -1,0 +1,62 @@
+#include "labels/GeradorEtiquetas.h"
+
+#include "data/Tamanhos.h"
+#include "labels/EmissorCodigoBarras.h"
+#include "layouts/TiposEtiqueta.h"
+
+QString GeradorEtiquetas::tipoLimpo(const QString& textoMostrado)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = textoMostrado.size();
+    while (inicio < fim && textoMostrado[inicio].unicode() < 33)
+        ++inicio;
+    while (fim > inicio && textoMostrado[fim - 1].unicode() < 33)
+        --fim;
+    return textoMostrado.mid(inicio, fim - inicio);
+}
+
+int GeradorEtiquetas::quantidade(const std::optional<QString>& texto)
+{
+    if (!texto)
+        return 0;
+    bool ok = false;
+    const int n = texto->toInt(&ok, 10);
+    return ok && n > 0 ? n : 0;
+}
+
+QString GeradorEtiquetas::precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& local)
+{
+    const double valor = preco ? preco->toDouble() : 0.0;
+    return local.toCurrencyString(valor, local.currencySymbol(), 2);
+}
+
+QVector<LinhaImpressao> GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
+                                                   const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
+                                                   const QLocale& local)
+{
+    const QString tipo = tipoLimpo(tipoEtiqueta);
+    const bool comCodigo = TiposEtiqueta::temCodigoBarras(tipo);
+    const bool laser = tipo == TiposEtiqueta::kLaser;
+    const QString preco = precoFormatado(registro.PRECO, local);
+
+    QVector<LinhaImpressao> linhas;
+    for (size_t i = 0; i < Tamanhos.size(); ++i) {
+        const int n = quantidade(quantidades[i]);
+        for (int unidade = 0; unidade < n; ++unidade) {
+            LinhaImpressao linha;
+            linha.MOD = registro.MODELO;
+            linha.COR = registro.COR;
+            linha.DESCRICAO = registro.MODELO + QLatin1Char(' ') + registro.COR;
+            linha.MATERIAL = registro.MATERIAL;
+            linha.TAM = Tamanhos[i].rotulo;
+            linha.ESTAMPA = registro.ESTAMPA;
+            linha.SKU = registro.SKU;
+            linha.PRECO = preco;
+            linha.REF = laser ? QStringLiteral("REF:") + registro.REF : registro.REF;
+            if (comCodigo)
+                linha.COD_BARRAS = emissor->codigoPara(registro, linha.TAM);
+            linhas.append(std::move(linha));
+        }
+    }
+    return linhas;
+}

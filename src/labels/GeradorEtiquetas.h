@@ -1,0 +1,37 @@
+#pragma once
+
+#include "labels/LinhaImpressao.h"
+#include "labels/RegistroEtiqueta.h"
+
+#include <QLocale>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+class EmissorCodigoBarras;
+
+// Turns a label record into its print rows: one per unit of every size with a positive quantity, in
+// the order of the size catalogue.
+namespace GeradorEtiquetas {
+
+// The quantity editors' shown texts in catalogue order; nullopt where the window has no such editor.
+using TextosQuantidade = std::array<std::optional<QString>, 53>;
+
+// The label type as shown, without leading and trailing characters below code 33.
+QString tipoLimpo(const QString& textoMostrado);
+
+// A quantity text as the expansion reads it: a 32-bit decimal integer, else 0.
+int quantidade(const std::optional<QString>& texto);
+
+// The price in the currency form of the locale, two decimals; no price reads as zero.
+QString precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& local = QLocale::system());
+
+// The rows of one generation. Barcode numbers come from emissor for the barcode label types only (it
+// is not touched otherwise and may then be null). An error while filling a row ends the expansion with
+// that error.
+QVector<LinhaImpressao> expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
+                                 const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
+                                 const QLocale& local = QLocale::system());
+
+} // namespace GeradorEtiquetas

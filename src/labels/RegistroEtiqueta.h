@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/FbNumeric.h"
+
+#include <QString>
+#include <optional>
+
+// What a generation reads of the current label record (besides the quantities, which come from the
+// editors as shown).
+struct RegistroEtiqueta
+{
+    QString REF;
+    QString COR;
+    QString MODELO;
+    QString MATERIAL;
+    QString ESTAMPA;
+    QString SKU;
+    QString COD_BARRAS; // the record's own EAN, as stored
+    std::optional<FbNumeric> PRECO;
+};

@@ -1,0 +1,309 @@
+// Print rows of a generation, and the barcode numbers they carry, against a real database.
+
+#include "data/FbConnection.h"
+#include "data/FbError.h"
+#include "data/Tamanhos.h"
+#include "fixtures/BancoTeste.h"
+#include "labels/Ean13.h"
+#include "labels/EmissorCodigoBarras.h"
+#include "labels/ErroEtiqueta.h"
+#include "labels/GeradorEtiquetas.h"
+
+#include <QTest>
+
+using Quantidades = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Quantidades)
+
+namespace {
+
+GeradorEtiquetas::TextosQuantidade quantidades(const QMap<QString, QString>& porRotulo)
+{
+    GeradorEtiquetas::TextosQuantidade q;
+    for (size_t i = 0; i < Tamanhos.size(); ++i)
+        q[i] = porRotulo.value(Tamanhos[i].rotulo, QString());
+    return q;
+}
+
+QStringList coluna(const QVector<LinhaImpressao>& linhas, const QString& nome)
+{
+    QStringList valores;
+    for (const LinhaImpressao& l : linhas)
+        valores << l.valor(nome);
+    return valores;
+}
+
+RegistroEtiqueta registro(const QString& ref = QStringLiteral("R100"), const QString& cor = QStringLiteral("Preto"))
+{
+    RegistroEtiqueta r;
+    r.REF = ref;
+    r.COR = cor;
+    r.MODELO = QStringLiteral("Tênis Casual");
+    r.MATERIAL = QStringLiteral("Couro");
+    r.ESTAMPA = QStringLiteral("Lisa");
+    r.SKU = QStringLiteral("SKU-1");
+    r.PRECO = FbNumeric{1999, -1};
+    return r;
+}
+
+const QString kCom60x30 = QStringLiteral("60 x 30 - Com Código Barras");
+
+} // namespace
+
+class TstGeracao : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> m_banco;
+    FbConnection m_fb;
+
+    QString base()
+    {
+        FbResultSet rs = m_fb.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1"));
+        rs.next();
+        return rs.value(0).toString();
+    }
+    int emitidos()
+    {
+        FbResultSet rs = m_fb.query(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS"));
+        rs.next();
+        return rs.value(0).toInt();
+    }
+    void definirBase(const QVariant& base)
+    {
+        m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = ? WHERE ID = 1"), {base});
+    }
+
+private Q_SLOTS:
+    void initTestCase() { InicializarTamanhos(); }
+    void init()
+    {
+        m_banco = BancoTeste::embutido();
+        m_fb.open(m_banco->settings());
+    }
+    void cleanup()
+    {
+        m_fb.close();
+        m_banco.reset();
+    }
+
+    void digitoVerificador_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("digito");
+        QTest::addColumn<QString>("erro");
+        const QString tamanho = QStringLiteral("O código EAN deve conter exatamente 12 dígitos.");
+        QTest::newRow("GS1 4006381333931") << "400638133393" << 1 << "";
+        QTest::newRow("GS1 5901234123457") << "590123412345" << 7 << "";
+        QTest::newRow("GS1 9780201379624") << "978020137962" << 4 << "";
+        QTest::newRow("doze zeros") << "000000000000" << 0 << "";
+        QTest::newRow("loja 2000000000015") << "200000000001" << 5 << "";
+        QTest::newRow("onze dígitos") << "20000000000" << -1 << tamanho;
+        QTest::newRow("vazio") << "" << -1 << tamanho;
+        QTest::newRow("treze dígitos") << "2000000000011" << -1 << tamanho;
+        QTest::newRow("letra") << "20000000000A" << -1 << "'A' não é um valor inteiro válido";
+        QTest::newRow("dígito árabe") << QStringLiteral("20000000000٣") << -1 << QStringLiteral("'٣' não é um valor inteiro válido");
+    }
+    void digitoVerificador()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, digito);
+        QFETCH(QString, erro);
+        try {
+            QCOMPARE(Ean13::digitoVerificador(base), digito);
+            QVERIFY(erro.isEmpty());
+        } catch (const ErroEtiqueta& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), erro);
+        }
+    }
+
+    void expansao_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<Quantidades>("qtd");
+        QTest::addColumn<QStringList>("tamanhos");
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("ordem do catálogo") << QStringLiteral("60 x 30 - Sem Código Barras")
+                                           << Quantidades{{"P", "2"}, {"38", "3"}}
+                                           << QStringList{"38", "38", "38", "P", "P"} << "R100";
+        QTest::newRow("0, negativo, letras, brancos")
+            << QStringLiteral("100 x 25") << Quantidades{{"20", "0"}, {"21", "-2"}, {"22", "x"}, {"23", "1e3"}, {"U", "1"}}
+            << QStringList{"U"} << "R100";
+        QTest::newRow("laser: REF:") << QStringLiteral(" 25,4 x 66,7 (laser)\t") << Quantidades{{"33/34", "1"}}
+                                     << QStringList{"33/34"} << "REF:R100";
+        QTest::newRow("tudo vazio") << QStringLiteral("100 x 25") << Quantidades{} << QStringList{} << "";
+        QTest::newRow("tipo vazio") << QString() << Quantidades{{"G6", "1"}} << QStringList{"G6"} << "R100";
+        QTest::newRow("tipo fora da lista") << QStringLiteral("60 x 30") << Quantidades{{"50", "2"}}
+                                            << QStringList{"50", "50"} << "R100";
+    }
+    void expansao()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(Quantidades, qtd);
+        QFETCH(QStringList, tamanhos);
+        QFETCH(QString, ref);
+        // No barcode type: the database is never asked.
+        const auto linhas = GeradorEtiquetas::expandir(registro(), tipo, quantidades(qtd), nullptr, QLocale::c());
+        QCOMPARE(coluna(linhas, QStringLiteral("TAM")), tamanhos);
+        for (const LinhaImpressao& l : linhas) {
+            QCOMPARE(l.REF, ref);
+            QCOMPARE(l.COD_BARRAS, QString());
+            QCOMPARE(l.DESCRICAO, QStringLiteral("Tênis Casual Preto"));
+            QCOMPARE(l.MOD, QStringLiteral("Tênis Casual"));
+            QCOMPARE(l.SKU, QStringLiteral("SKU-1"));
+        }
+    }
+
+    void editorAusenteEhPulado()
+    {
+        auto q = quantidades({{"20", "1"}, {"21", "1"}});
+        q[0].reset(); // no editor for size 20 on the window
+        const auto linhas = GeradorEtiquetas::expandir(registro(), QStringLiteral("100 x 25"), q, nullptr);
+        QCOMPARE(coluna(linhas, QStringLiteral("TAM")), QStringList{"21"});
+    }
+
+    void descricaoComCorVazia()
+    {
+        RegistroEtiqueta r = registro();
+        r.COR.clear();
+        const auto linhas = GeradorEtiquetas::expandir(r, QStringLiteral("100 x 25"), quantidades({{"M", "1"}}), nullptr);
+        QCOMPARE(linhas.at(0).DESCRICAO, QStringLiteral("Tênis Casual "));
+    }
+
+    void preco_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QVariant>("preco");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("pt_BR") << "pt_BR" << QVariant::fromValue(FbNumeric{1999, -1}) << QStringLiteral("R$\u00A0199,90");
+        QTest::newRow("pt_BR milhar") << "pt_BR" << QVariant::fromValue(FbNumeric{12345, -1})
+                                      << QStringLiteral("R$\u00A01.234,50");
+        QTest::newRow("sem preço") << "pt_BR" << QVariant() << QStringLiteral("R$\u00A00,00");
+        QTest::newRow("en_US") << "en_US" << QVariant::fromValue(FbNumeric{5, -1}) << QStringLiteral("$0.50");
+    }
+    void preco()
+    {
+        QFETCH(QString, local);
+        QFETCH(QVariant, preco);
+        QFETCH(QString, texto);
+        const std::optional<FbNumeric> valor =
+            preco.isValid() ? std::optional<FbNumeric>(preco.value<FbNumeric>()) : std::nullopt;
+        QCOMPARE(GeradorEtiquetas::precoFormatado(valor, QLocale(local)), texto);
+    }
+
+    void eanProprioVence()
+    {
+        RegistroEtiqueta r = registro();
+        r.COD_BARRAS = QStringLiteral("7891234567895 ");
+        EmissorCodigoBarras emissor(m_fb);
+        const auto linhas = GeradorEtiquetas::expandir(r, kCom60x30, quantidades({{"38", "2"}, {"39", "1"}}), &emissor);
+        QCOMPARE(coluna(linhas, QStringLiteral("COD_BARRAS")), QStringList(3, QStringLiteral("7891234567895 ")));
+        QCOMPARE(emitidos(), 0);
+        QCOMPARE(base(), QStringLiteral("200000000001"));
+    }
+
+    void emiteUmNumeroPorTamanho()
+    {
+        EmissorCodigoBarras emissor(m_fb);
+        const auto q = quantidades({{"38", "3"}, {"39", "1"}});
+        const auto linhas = GeradorEtiquetas::expandir(registro(), kCom60x30, q, &emissor);
+        const QStringList esperados = {"2000000000015", "2000000000015", "2000000000015", "2000000000022"};
+        QCOMPARE(coluna(linhas, QStringLiteral("COD_BARRAS")), esperados);
+        QCOMPARE(emitidos(), 2);
+        QCOMPARE(base(), QStringLiteral("200000000003"));
+
+        // Again: nothing new, same numbers.
+        QCOMPARE(coluna(GeradorEtiquetas::expandir(registro(), kCom60x30, q, &emissor), QStringLiteral("COD_BARRAS")),
+                 esperados);
+        // Another colour of the same reference reuses them.
+        const auto outraCor =
+            GeradorEtiquetas::expandir(registro(QStringLiteral("R100"), QStringLiteral("Branco")), kCom60x30,
+                                       quantidades({{"39", "1"}}), &emissor);
+        QCOMPARE(outraCor.at(0).COD_BARRAS, QStringLiteral("2000000000022"));
+        QCOMPARE(emitidos(), 2);
+        QCOMPARE(base(), QStringLiteral("200000000003"));
+
+        FbResultSet rs = m_fb.query(QStringLiteral("SELECT ID, REF, TAMANHO, COR, COD_BARRAS FROM COD_BARRAS ORDER BY ID"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toInt(), 1);
+        QCOMPARE(rs.value(2).toString(), QStringLiteral("38"));
+        QCOMPARE(rs.value(3).toString(), QStringLiteral("Preto"));
+    }
+
+    void baseComZeroAEsquerda()
+    {
+        definirBase(QStringLiteral("012345678901"));
+        EmissorCodigoBarras emissor(m_fb);
+        QCOMPARE(emissor.codigoPara(registro(), QStringLiteral("P")), QStringLiteral("0123456789012"));
+        QCOMPARE(base(), QStringLiteral("012345678902"));
+        QCOMPARE(emissor.codigoPara(registro(), QStringLiteral("M")), QStringLiteral("0123456789029"));
+    }
+
+    // A base that cannot give a number: the error, nothing written.
+    void baseInvalida_data()
+    {
+        QTest::addColumn<QVariant>("base");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("vazia") << QVariant(QString()) << "O código EAN deve conter exatamente 12 dígitos.";
+        QTest::newRow("nula") << QVariant() << "O código EAN deve conter exatamente 12 dígitos.";
+        QTest::newRow("letra") << QVariant(QStringLiteral("2000000000X1")) << "'X' não é um valor inteiro válido";
+    }
+    void baseInvalida()
+    {
+        QFETCH(QVariant, base);
+        QFETCH(QString, erro);
+        definirBase(base);
+        EmissorCodigoBarras emissor(m_fb);
+        try {
+            GeradorEtiquetas::expandir(registro(), kCom60x30, quantidades({{"40", "1"}}), &emissor);
+            QFAIL("a number was issued from a bad base");
+        } catch (const ErroEtiqueta& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), erro);
+        }
+        QCOMPARE(emitidos(), 0);
+        QVERIFY(!m_fb.inTransaction());
+    }
+
+    // The database refuses to advance the base: the issued row is rolled back with it.
+    void falhaNoMeioNaoDeixaRastro()
+    {
+        m_fb.execute(QStringLiteral("CREATE EXCEPTION E_RECUSA 'configuração bloqueada'"));
+        m_fb.execute(QStringLiteral("CREATE TRIGGER T_RECUSA FOR TBLCONFIG BEFORE UPDATE AS BEGIN "
+                                    "EXCEPTION E_RECUSA; END"));
+        EmissorCodigoBarras emissor(m_fb);
+        try {
+            emissor.codigoPara(registro(), QStringLiteral("41"));
+            QFAIL("issued although the base could not advance");
+        } catch (const FbError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("configuração bloqueada")), qPrintable(e.message()));
+        }
+        QCOMPARE(emitidos(), 0);
+        QCOMPARE(base(), QStringLiteral("200000000001"));
+        QVERIFY(!m_fb.inTransaction());
+    }
+
+    // Two programs on one database: each issue reads the base afresh under a lock, so numbers never
+    // repeat; while one holds the lock, the other's issue fails instead of duplicating.
+    void doisEmissoresNuncaRepetem()
+    {
+        FbConnection outra;
+        outra.open(m_banco->settings());
+        EmissorCodigoBarras a(m_fb);
+        EmissorCodigoBarras b(outra);
+        const QString n1 = a.codigoPara(registro(QStringLiteral("A1")), QStringLiteral("38"));
+        const QString n2 = b.codigoPara(registro(QStringLiteral("B1")), QStringLiteral("38"));
+        const QString n3 = a.codigoPara(registro(QStringLiteral("C1")), QStringLiteral("38"));
+        QCOMPARE(QSet<QString>({n1, n2, n3}).size(), 3);
+        QCOMPARE(base(), QStringLiteral("200000000004"));
+
+        outra.startTransaction();
+        outra.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'x' WHERE ID = 1")); // holds the row
+        QVERIFY_THROWS_EXCEPTION(FbError, a.codigoPara(registro(QStringLiteral("D1")), QStringLiteral("38")));
+        outra.rollback();
+        QCOMPARE(emitidos(), 3);
+        QVERIFY(!m_fb.inTransaction());
+        QCOMPARE(a.codigoPara(registro(QStringLiteral("D1")), QStringLiteral("38")), QStringLiteral("2000000000046"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstGeracao)
+#include "tst_geracao.moc"

@@ -1,0 +1,72 @@
+#include "fixtures/BancoTeste.h"
+#include "ConfiguracaoTeste.h"
+#include "TesteGui.h"
+
+#include <QProcess>
+
+// The program itself, started as the user starts it.
+class TesteExecutavel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void semTelaExplicaComoRodar();
+    void abreESegueAberto_data();
+    void abreESegueAberto();
+};
+
+void TesteExecutavel::semTelaExplicaComoRodar()
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess programa;
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(ROTULIM_EXECUTAVEL), {});
+    QVERIFY(programa.waitForFinished(30000));
+
+    QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa.exitCode(), 1);
+    const QString erro = QString::fromUtf8(programa.readAllStandardError());
+    QVERIFY2(erro.contains(QStringLiteral("xvfb-run")), qPrintable(erro));
+}
+
+void TesteExecutavel::abreESegueAberto_data()
+{
+    QTest::addColumn<bool>("comBanco");
+    // Without rotulim.ini the program waits on "Erro Nivel 1"; with a database it waits in its loop.
+    QTest::newRow("sem configuração: espera na mensagem") << false;
+    QTest::newRow("banco válido: splash e janela") << true;
+}
+
+void TesteExecutavel::abreESegueAberto()
+{
+    QFETCH(bool, comBanco);
+
+    ConfiguracaoTeste configuracao;
+    std::unique_ptr<BancoTeste> banco;
+    if (comBanco) {
+        banco = BancoTeste::embutido();
+        configuracao.escreverIni(banco->arquivo());
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao.base());
+    QProcess programa;
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(ROTULIM_EXECUTAVEL), {});
+    QVERIFY(programa.waitForStarted());
+
+    // Neither a crash nor an exit: it sits on its window, as a user would see it.
+    const bool terminou = programa.waitForFinished(2000);
+    const QString erro = QString::fromUtf8(programa.readAllStandardError());
+    if (!terminou) {
+        programa.kill();
+        programa.waitForFinished();
+    }
+    QVERIFY2(!terminou, qPrintable(QStringLiteral("code %1: %2").arg(programa.exitCode()).arg(erro)));
+}
+
+ROTULIM_TESTE_GUI(TesteExecutavel)
+#include "TesteExecutavel.moc"

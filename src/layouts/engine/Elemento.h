@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+// One printed element of a layout, as the layout tables give it: positions and sizes in pixels at 96 per
+// inch, relative to its band or grid cell (or to the page when naPagina is set).
+enum class TipoElemento {
+    TextoDados,  // a column of the print row
+    TextoFixo,   // its caption
+    CodigoBarras,
+    Imagem,      // the picture put into it, stretched to the box
+    Data,        // today in the system's short date format
+    TextoGirado, // turned by 90°, reading from bottom to top; text set per row
+};
+
+enum class Alinhamento { Esquerda, Direita, Centro, Justificado };
+
+enum class Simbologia { Code128A, Ean13, Gs1_128A };
+
+struct Fonte
+{
+    QString familia = QStringLiteral("Arial");
+    int px = 13; // character height in pixels at 96 per inch
+    bool negrito = false;
+};
+
+struct Elemento
+{
+    QString nome;
+    TipoElemento tipo = TipoElemento::TextoDados;
+    QString conteudo; // column name, caption, or (turned text) the initial text
+    QRect caixa;
+    Fonte fonte;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    bool autoSize = false;
+    bool centroVertical = false;
+    Simbologia simbologia = Simbologia::Code128A;
+    bool mostrarTexto = true; // barcode digits under the bars
+    QColor corTexto = Qt::black;
+    std::optional<QColor> corFundo; // opaque background of the box
+    bool naPagina = false;
+    bool visivel = true;
+};

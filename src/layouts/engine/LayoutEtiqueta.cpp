@@ -1,0 +1,49 @@
+#include "layouts/engine/LayoutEtiqueta.h"
+
+LayoutEtiqueta::LayoutEtiqueta(DefinicaoLayout definicao) : m_definicao(std::move(definicao)) {}
+
+LayoutEtiqueta::~LayoutEtiqueta() = default;
+
+Elemento* LayoutEtiqueta::procurar(const QString& nome)
+{
+    for (Elemento& e : m_definicao.elementos)
+        if (e.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+const Elemento* LayoutEtiqueta::elemento(const QString& nome) const
+{
+    return const_cast<LayoutEtiqueta*>(this)->procurar(nome);
+}
+
+void LayoutEtiqueta::definirVisivel(const QString& nome, bool visivel)
+{
+    if (Elemento* e = procurar(nome))
+        e->visivel = visivel;
+}
+
+void LayoutEtiqueta::definirImagem(const QString& nome, const QImage& imagem)
+{
+    if (imagem.isNull())
+        m_imagens.remove(nome.toUpper());
+    else
+        m_imagens.insert(nome.toUpper(), imagem);
+}
+
+QImage LayoutEtiqueta::imagem(const QString& nome) const
+{
+    return m_imagens.value(nome.toUpper());
+}
+
+void LayoutEtiqueta::definirTexto(const QString& nome, const QString& texto)
+{
+    m_textos.insert(nome.toUpper(), texto);
+}
+
+QString LayoutEtiqueta::texto(const QString& nome) const
+{
+    return m_textos.value(nome.toUpper());
+}
+
+void LayoutEtiqueta::antesDaBanda(const LinhaImpressao&) {}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "labels/LinhaImpressao.h"
+#include "layouts/engine/DefinicaoLayout.h"
+
+#include <QHash>
+#include <QImage>
+#include <optional>
+
+// A layout object: its definition plus what the dispatch set on it (which elements show, the pictures
+// of its image elements). Created on first use and kept; each dispatch sets every element it names.
+class LayoutEtiqueta
+{
+public:
+    explicit LayoutEtiqueta(DefinicaoLayout definicao);
+    virtual ~LayoutEtiqueta();
+
+    const DefinicaoLayout& definicao() const { return m_definicao; }
+
+    const Elemento* elemento(const QString& nome) const; // case-insensitive; null when absent
+    void definirVisivel(const QString& nome, bool visivel);
+    // A null image empties the element.
+    void definirImagem(const QString& nome, const QImage& imagem);
+    QImage imagem(const QString& nome) const;
+    void definirTexto(const QString& nome, const QString& texto);
+    QString texto(const QString& nome) const;
+
+    // Runs before the band of each row is drawn; layouts that compute content per row override it.
+    virtual void antesDaBanda(const LinhaImpressao& linha);
+
+private:
+    Elemento* procurar(const QString& nome);
+
+    DefinicaoLayout m_definicao;
+    QHash<QString, QImage> m_imagens; // by upper-cased name
+    QHash<QString, QString> m_textos;
+};

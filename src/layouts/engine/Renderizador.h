@@ -1,0 +1,34 @@
+#pragma once
+
+#include "labels/LinhaImpressao.h"
+
+#include <QDate>
+#include <QPageLayout>
+#include <QVector>
+#include <functional>
+
+class LayoutEtiqueta;
+class QPagedPaintDevice;
+class QPainter;
+struct DefinicaoLayout;
+
+// The one renderer of every layout: preview, printing, PDF and tests all paint through it. Coordinates of
+// the layout (pixels at 96 per inch) are scaled to the device; every element is clipped to its band or
+// cell; barcode modules are snapped to whole device pixels.
+namespace Renderizador {
+
+int etiquetasPorPagina(const DefinicaoLayout& definicao);
+int paginas(const DefinicaoLayout& definicao, int linhas);
+// The page with no margins of its own: the layout draws its margins itself.
+QPageLayout layoutPagina(const DefinicaoLayout& definicao);
+
+// Page numbers count from 0. hoje is the date printed by date elements.
+void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas, int pagina,
+                    const QDate& hoje);
+
+// Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
+// and may answer false to stop.
+void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+              const QDate& hoje, const std::function<bool(int feitas, int total)>& progresso = {});
+
+} // namespace Renderizador

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "layouts/engine/Elemento.h"
+
+#include <QString>
+#include <vector>
+
+// A linear barcode as modules (true = bar) and the digits printed under it. Empty when the value cannot
+// be encoded in the symbology (or is empty): the element then prints an empty box.
+struct SimboloBarras
+{
+    std::vector<bool> modulos;
+    QString texto;
+    bool ean13 = false; // digits laid out in the EAN-13 way (first digit left of the bars, two groups)
+
+    bool vazio() const { return modulos.empty(); }
+
+    // Code 128 in subset A, and GS1-128 (FNC1 first) in subset A, by our own encoder; EAN-13 by zint, which
+    // refuses a wrong check digit.
+    static SimboloBarras codificar(Simbologia simbologia, const QString& valor);
+    static SimboloBarras code128A(const QString& valor, bool gs1);
+    static SimboloBarras ean13Zint(const QString& valor);
+};

@@ -1,0 +1,185 @@
+// The layout engine through its thermal layouts: pages, cells, clipping and barcodes that decode.
+
+#include "fixtures/Decodificador.h"
+#include "fixtures/Pagina.h"
+#include "layouts/TfrmRep50x30.h"
+#include "layouts/TfrmRep50x30_2col.h"
+#include "layouts/TfrmRep50x30_2colSimples.h"
+#include "layouts/TfrmRep60x30.h"
+#include "layouts/engine/Renderizador.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Fabrica = std::function<std::unique_ptr<LayoutEtiqueta>()>;
+
+template <typename T> Fabrica fabrica()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
+LinhaImpressao linha(const QString& codigo, const QString& ref = QStringLiteral("A1020"),
+                     const QString& tam = QStringLiteral("38"))
+{
+    LinhaImpressao l;
+    l.REF = ref;
+    l.MOD = QStringLiteral("Tênis Casual Couro");
+    l.COR = QStringLiteral("Marrom Café");
+    l.COD_BARRAS = codigo;
+    l.TAM = tam;
+    return l;
+}
+
+QRect emDpi(const QRect& r, int dpi)
+{
+    const double k = dpi / 96.0;
+    return QRect(int(r.left() * k), int(r.top() * k), int(r.width() * k), int(r.height() * k));
+}
+
+constexpr int kDpi = 203;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fabrica)
+
+class TstRenderizador : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void codigoDecodifica_data()
+    {
+        QTest::addColumn<Fabrica>("criar");
+        QTest::addColumn<QString>("elemento");
+        QTest::addColumn<QString>("simbologia");
+        QTest::newRow("50x30 Code 128 A") << fabrica<TfrmRep50x30>() << "codbarras50_30_1" << "]C0";
+        QTest::newRow("50x30 2 colunas EAN-13") << fabrica<TfrmRep50x30_2col>() << "codbarras50_30_2" << "]E0";
+        QTest::newRow("60x30 GS1-128 A") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "]C1";
+    }
+    void codigoDecodifica()
+    {
+        QFETCH(Fabrica, criar);
+        QFETCH(QString, elemento);
+        QFETCH(QString, simbologia);
+        for (const QString numero : {QStringLiteral("2000000000015"), QStringLiteral("7891234567895"),
+                                     QStringLiteral("0123456789012")}) {
+            auto layout = criar();
+            const QImage pagina = renderizarPagina(*layout, {linha(numero)}, 0, kDpi);
+            const QVector<CodigoLido> lidos = lerCodigos(pagina);
+            QCOMPARE(lidos.size(), 1);
+            QCOMPARE(lidos[0].texto, numero);
+            QCOMPARE(lidos[0].simbologia, simbologia);
+            const QRect caixa =
+                layout->elemento(elemento)->caixa.translated(layout->definicao().banda.topLeft());
+            QVERIFY2(emDpi(caixa, kDpi).adjusted(-2, -2, 2, 2).contains(lidos[0].posicao), qPrintable(numero));
+        }
+    }
+
+    void paginas_data()
+    {
+        QTest::addColumn<Fabrica>("criar");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<int>("paginas");
+        QTest::newRow("1 coluna, 5 linhas") << fabrica<TfrmRep50x30>() << 5 << 5;
+        QTest::newRow("2 colunas, 3 linhas") << fabrica<TfrmRep50x30_2col>() << 3 << 2;
+        QTest::newRow("2 colunas, 4 linhas") << fabrica<TfrmRep50x30_2colSimples>() << 4 << 2;
+        QTest::newRow("nenhuma linha") << fabrica<TfrmRep60x30>() << 0 << 0;
+    }
+    void paginas()
+    {
+        QFETCH(Fabrica, criar);
+        QFETCH(int, linhas);
+        QFETCH(int, paginas);
+        QCOMPARE(Renderizador::paginas(criar()->definicao(), linhas), paginas);
+    }
+
+    // Three rows on two columns: rows 1 and 2 side by side, row 3 alone on the left of page 2.
+    void duasColunas()
+    {
+        TfrmRep50x30_2col layout;
+        const QVector<LinhaImpressao> linhas = {linha("2000000000015"), linha("2000000000022"), linha("2000000000039")};
+        const Grade g = *layout.definicao().grade;
+        QCOMPARE(g.larguraCelula, 170);
+        const QRect banda = layout.definicao().banda;
+        const QRect esquerda(banda.left(), banda.top(), g.larguraCelula, banda.height());
+        const QRect direita = esquerda.translated(g.larguraCelula + g.intervalo, 0);
+
+        QVector<CodigoLido> lidos = lerCodigos(renderizarPagina(layout, linhas, 0, kDpi));
+        std::sort(lidos.begin(), lidos.end(), [](auto& a, auto& b) { return a.posicao.left() < b.posicao.left(); });
+        QCOMPARE(lidos.size(), 2);
+        QCOMPARE(lidos[0].texto, QStringLiteral("2000000000015"));
+        QVERIFY(emDpi(esquerda, kDpi).contains(lidos[0].posicao));
+        QCOMPARE(lidos[1].texto, QStringLiteral("2000000000022"));
+        QVERIFY(emDpi(direita, kDpi).contains(lidos[1].posicao));
+
+        const QImage segunda = renderizarPagina(layout, linhas, 1, kDpi);
+        QCOMPARE(lerCodigos(segunda).size(), 1);
+        QCOMPARE(pixelsEscuros(segunda, direita, kDpi), 0);
+    }
+
+    // Long texts stay inside their band or cell: no dark pixel outside, none in the gap between cells.
+    void nadaForaDaBandaOuCelula_data()
+    {
+        QTest::addColumn<Fabrica>("criar");
+        QTest::newRow("50x30") << fabrica<TfrmRep50x30>();
+        QTest::newRow("50x30 2 colunas") << fabrica<TfrmRep50x30_2col>();
+        QTest::newRow("50x30 simples") << fabrica<TfrmRep50x30_2colSimples>();
+        QTest::newRow("60x30") << fabrica<TfrmRep60x30>();
+    }
+    void nadaForaDaBandaOuCelula()
+    {
+        QFETCH(Fabrica, criar);
+        auto layout = criar();
+        const QString longo = QStringLiteral("MUITO-LONGA-WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        LinhaImpressao l = linha(QStringLiteral("2000000000015"), longo, QStringLiteral("43/44 WWWWW"));
+        l.COR = longo;
+        l.MOD = longo;
+        const QVector<LinhaImpressao> linhas = {l, l};
+        const QImage pagina = renderizarPagina(*layout, linhas, 0, kDpi);
+        const DefinicaoLayout& d = layout->definicao();
+        QVERIFY(pixelsEscuros(pagina, d.banda, kDpi) > 0);
+        const int cantos = 2; // antialiased edges may bleed into the next device pixel
+        QVERIFY(pixelsEscuros(pagina, d.banda.adjusted(-1, -1, 1, 1), kDpi, true) <= cantos);
+        if (d.grade) {
+            const QRect vao(d.banda.left() + d.grade->larguraCelula + 1, d.banda.top(), d.grade->intervalo - 2,
+                            d.banda.height());
+            QCOMPARE(pixelsEscuros(pagina, vao, kDpi), 0);
+        }
+    }
+
+    // Values that cannot be drawn in the symbology leave the box empty; a hidden element draws nothing.
+    void caixaVazia_data()
+    {
+        QTest::addColumn<Fabrica>("criar");
+        QTest::addColumn<QString>("elemento");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("visivel");
+        QTest::newRow("minúsculas fora do subconjunto A") << fabrica<TfrmRep50x30>() << "codbarras50_30_1" << "abc" << true;
+        QTest::newRow("acento fora do subconjunto A") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "ÁÉ" << true;
+        QTest::newRow("EAN-13 com dígito errado") << fabrica<TfrmRep50x30_2col>() << "codbarras50_30_2"
+                                                  << "2000000000016" << true;
+        QTest::newRow("EAN-13 curto") << fabrica<TfrmRep50x30_2col>() << "codbarras50_30_2" << "123" << true;
+        QTest::newRow("vazio") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "" << true;
+        QTest::newRow("oculto") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "2000000000015" << false;
+    }
+    void caixaVazia()
+    {
+        QFETCH(Fabrica, criar);
+        QFETCH(QString, elemento);
+        QFETCH(QString, valor);
+        QFETCH(bool, visivel);
+        auto layout = criar();
+        layout->definirVisivel(elemento, visivel);
+        const QImage pagina = renderizarPagina(*layout, {linha(valor)}, 0, kDpi);
+        const QRect caixa = layout->elemento(elemento)->caixa.translated(layout->definicao().banda.topLeft());
+        // Texts above may reach into the box's top rows; the bars' part of the box must be blank.
+        QCOMPARE(pixelsEscuros(pagina, caixa.adjusted(0, 6, 0, -6), kDpi), 0);
+        QVERIFY(lerCodigos(pagina).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstRenderizador)
+#include "tst_renderizador.moc"

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "labels/LinhaImpressao.h"
+#include "layouts/ImagensJanela.h"
 #include "layouts/engine/DefinicaoLayout.h"
 
 #include <QHash>
 #include <QImage>
-#include <optional>
+#include <functional>
 
 // A layout object: its definition plus what the dispatch set on it (which elements show, the pictures
 // of its image elements). Created on first use and kept; each dispatch sets every element it names.
@@ -28,10 +29,17 @@ public:
     // Runs before the band of each row is drawn; layouts that compute content per row override it.
     virtual void antesDaBanda(const LinhaImpressao& linha);
 
+    // Where layouts that read the main window's pictures while printing find them.
+    void definirFonteImagens(std::function<ImagensJanela()> fonte) { m_fonteImagens = std::move(fonte); }
+
+protected:
+    ImagensJanela imagensJanela() const { return m_fonteImagens ? m_fonteImagens() : ImagensJanela{}; }
+
 private:
     Elemento* procurar(const QString& nome);
 
     DefinicaoLayout m_definicao;
     QHash<QString, QImage> m_imagens; // by upper-cased name
     QHash<QString, QString> m_textos;
+    std::function<ImagensJanela()> m_fonteImagens;
 };

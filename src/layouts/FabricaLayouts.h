@@ -1,0 +1,12 @@
+#pragma once
+
+#include "layouts/TiposEtiqueta.h"
+
+#include <memory>
+
+class LayoutEtiqueta;
+
+namespace FabricaLayouts {
+// A new layout object for the output; null for the Zebra output and for layouts not in this build.
+std::unique_ptr<LayoutEtiqueta> criar(TiposEtiqueta::Saida saida);
+} // namespace FabricaLayouts

@@ -4,23 +4,99 @@
 #include "layouts/engine/SimboloBarras.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
 constexpr double kPxPorMm = 96.0 / 25.4;
 
-QFont fonteDe(const Fonte& f)
+// A font and its metrics, looked up once per face, size and weight: the font database is slow to ask.
+struct FonteResolvida
 {
-    QFont fonte(f.familia);
-    fonte.setPixelSize(f.px);
-    fonte.setBold(f.negrito);
-    return fonte;
+    QFont fonte;
+    QFontMetricsF metricas;
+    QString chave;
+};
+
+const FonteResolvida& fonteDe(const Fonte& f)
+{
+    thread_local QHash<QString, std::shared_ptr<FonteResolvida>> cache;
+    const QString chave =
+        f.familia + QLatin1Char('|') + QString::number(f.px) + (f.negrito ? QLatin1String("b") : QLatin1String(""));
+    auto it = cache.constFind(chave);
+    if (it == cache.constEnd()) {
+        QFont fonte(f.familia);
+        fonte.setPixelSize(f.px);
+        fonte.setBold(f.negrito);
+        it = cache.insert(chave, std::make_shared<FonteResolvida>(FonteResolvida{fonte, QFontMetricsF(fonte), chave}));
+    }
+    return **it;
+}
+
+// A line of text shaped once: its glyphs placed from the line's top-left corner, its advance, and where
+// its ink falls. Labels of one generation repeat the same few texts, so shaping is kept.
+struct TextoFormatado
+{
+    QList<QGlyphRun> glifos;
+    double largura = 0;
+    double altura = 0;
+    QRectF tinta;
+};
+
+const TextoFormatado& formatar(const FonteResolvida& f, const QString& texto)
+{
+    thread_local QHash<QString, std::shared_ptr<TextoFormatado>> cache;
+    const QString chave = f.chave + QLatin1Char('\n') + texto;
+    auto it = cache.constFind(chave);
+    if (it != cache.constEnd())
+        return **it;
+    if (cache.size() > 4096)
+        cache.clear();
+    auto formatado = std::make_shared<TextoFormatado>();
+    QTextLayout layout(texto, f.fonte);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    QTextLine linha = layout.createLine();
+    layout.endLayout();
+    if (linha.isValid()) {
+        formatado->glifos = linha.glyphRuns();
+        formatado->largura = linha.naturalTextWidth();
+    }
+    formatado->altura = f.metricas.height();
+    for (const QGlyphRun& g : formatado->glifos)
+        formatado->tinta |= g.boundingRect();
+    return **cache.insert(chave, formatado);
+}
+
+// The last symbols encoded: a generation prints the same few numbers many times.
+const SimboloBarras& simboloDe(Simbologia simbologia, const QString& valor)
+{
+    struct Entrada
+    {
+        Simbologia simbologia;
+        QString valor;
+        SimboloBarras simbolo;
+    };
+    thread_local std::vector<Entrada> recentes;
+    for (const Entrada& e : recentes)
+        if (e.simbologia == simbologia && e.valor == valor)
+            return e.simbolo;
+    if (recentes.size() >= 32)
+        recentes.erase(recentes.begin());
+    recentes.push_back({simbologia, valor, SimboloBarras::codificar(simbologia, valor)});
+    return recentes.back().simbolo;
 }
 
 Qt::Alignment alinhamentoQt(Alinhamento a)
@@ -59,44 +135,86 @@ QString semBrancosNasPontas(const QString& texto)
     return texto.mid(inicio, fim - inicio);
 }
 
-void desenharTexto(QPainter& p, const Elemento& e, const QString& texto)
+// Clips to the limit only when what is about to be drawn reaches outside it: most elements fit, and
+// every clip costs a printer or PDF a good deal of output.
+class Recorte
 {
-    const QFont fonte = fonteDe(e.fonte);
-    QRectF caixa = e.caixa;
-    if (e.autoSize) {
-        const QFontMetricsF fm(fonte);
-        const double w = fm.horizontalAdvance(texto);
-        const double h = fm.height();
-        const double y = e.centroVertical ? caixa.center().y() - h / 2 : caixa.top();
-        caixa = QRectF(alinharX(e.alinhamento, caixa.left(), caixa.width(), w), y, w, h);
+public:
+    Recorte(QPainter& p, const QRectF& limite, const QRectF& tinta)
+        : m_p(p), m_vazio(!limite.intersects(tinta)), m_ativo(!m_vazio && !limite.contains(tinta))
+    {
+        if (m_ativo) {
+            m_p.save();
+            m_p.setClipRect(limite, Qt::IntersectClip);
+        }
     }
-    if (e.corFundo)
-        p.fillRect(caixa, *e.corFundo);
-    if (texto.isEmpty())
-        return;
-    p.save();
-    p.setClipRect(caixa, Qt::IntersectClip);
-    p.setFont(fonte);
-    p.setPen(e.corTexto);
-    p.drawText(caixa, int(alinhamentoQt(e.alinhamento) | (e.centroVertical ? Qt::AlignVCenter : Qt::AlignTop) |
-                          Qt::TextSingleLine),
-               texto);
-    p.restore();
+    ~Recorte()
+    {
+        if (m_ativo)
+            m_p.restore();
+    }
+    Recorte(const Recorte&) = delete;
+    Recorte& operator=(const Recorte&) = delete;
+    bool nadaAparece() const { return m_vazio; }
+
+private:
+    QPainter& m_p;
+    bool m_vazio;
+    bool m_ativo;
+};
+
+// The text's top-left corner inside caixa, by the alignments.
+QPointF origemDoTexto(const TextoFormatado& t, const QRectF& caixa, Alinhamento a, bool centroVertical)
+{
+    const double topo = centroVertical ? caixa.top() + (caixa.height() - t.altura) / 2 : caixa.top();
+    return {alinharX(a, caixa.left(), caixa.width(), t.largura), topo};
 }
 
-void desenharTextoGirado(QPainter& p, const Elemento& e, const QString& texto)
+void desenharGlifos(QPainter& p, const TextoFormatado& t, const QPointF& origem, const QColor& cor)
 {
-    const QFont fonte = fonteDe(e.fonte);
-    const QFontMetricsF fm(fonte);
-    const double w = e.autoSize ? fm.horizontalAdvance(texto) : e.caixa.height();
-    const double h = fm.height();
+    p.setPen(cor);
+    for (const QGlyphRun& g : t.glifos)
+        p.drawGlyphRun(origem, g);
+}
+
+void desenharTexto(QPainter& p, const Elemento& e, const QString& texto, const QRectF& limite)
+{
+    const FonteResolvida& f = fonteDe(e.fonte);
+    const TextoFormatado& t = formatar(f, texto);
+    QRectF caixa = e.caixa;
+    if (e.autoSize) {
+        const double y = e.centroVertical ? caixa.center().y() - t.altura / 2 : caixa.top();
+        caixa = QRectF(alinharX(e.alinhamento, caixa.left(), caixa.width(), t.largura), y, t.largura, t.altura);
+    }
+    if (e.corFundo) {
+        Recorte r(p, limite, caixa);
+        if (!r.nadaAparece())
+            p.fillRect(caixa, *e.corFundo);
+    }
+    if (texto.isEmpty())
+        return;
+    // A fixed box keeps its text inside; an auto-sized one is the text's own size.
+    const QRectF dentro = e.autoSize ? limite : limite.intersected(caixa);
+    const QPointF origem = origemDoTexto(t, caixa, e.alinhamento, e.centroVertical);
+    Recorte r(p, dentro, t.tinta.translated(origem));
+    if (!r.nadaAparece())
+        desenharGlifos(p, t, origem, e.corTexto);
+}
+
+void desenharTextoGirado(QPainter& p, const Elemento& e, const QString& texto, const QRectF& limite)
+{
+    const FonteResolvida& f = fonteDe(e.fonte);
+    const TextoFormatado& t = formatar(f, texto);
+    const double w = e.autoSize ? t.largura : e.caixa.height();
+    const double h = std::max<double>(t.altura, e.caixa.width());
     // Reads from bottom to top; the box keeps its top and grows downwards with the text.
+    Recorte r(p, limite, QRectF(e.caixa.left(), e.caixa.top(), h, w));
+    if (r.nadaAparece())
+        return;
     p.save();
     p.translate(e.caixa.left(), e.caixa.top() + w);
     p.rotate(-90);
-    p.setFont(fonte);
-    p.setPen(e.corTexto);
-    p.drawText(QRectF(0, 0, w, std::max<double>(h, e.caixa.width())), int(Qt::AlignLeft | Qt::AlignTop), texto);
+    desenharGlifos(p, t, QPointF(0, 0), e.corTexto);
     p.restore();
 }
 
@@ -106,17 +224,17 @@ double ajustarAoPixel(const QTransform& t, double x)
     return (std::round(t.m11() * x + t.dx()) - t.dx()) / t.m11();
 }
 
-void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor)
+void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const QRectF& limite)
 {
-    const SimboloBarras simbolo = SimboloBarras::codificar(e.simbologia, semBrancosNasPontas(valor));
+    const SimboloBarras& simbolo = simboloDe(e.simbologia, semBrancosNasPontas(valor));
     if (simbolo.vazio())
         return; // an empty box
-    const QFont fonte = fonteDe(e.fonte);
-    const QFontMetricsF fm(fonte);
+    const FonteResolvida& f = fonteDe(e.fonte);
     const QRectF caixa = e.caixa;
     const QRectF area = caixa.adjusted(kPxPorMm, 0, -kPxPorMm, 0); // 1 mm quiet margin each side
-    const double alturaTexto = e.mostrarTexto ? fm.height() : 0;
-    const double primeiroDigito = simbolo.ean13 && e.mostrarTexto ? fm.horizontalAdvance(QLatin1Char('0')) + 1 : 0;
+    const double alturaTexto = e.mostrarTexto ? f.metricas.height() : 0;
+    const double primeiroDigito =
+        simbolo.ean13 && e.mostrarTexto ? f.metricas.horizontalAdvance(QLatin1Char('0')) + 1 : 0;
 
     const QTransform t = p.transform();
     const double escala = std::abs(t.m11());
@@ -130,10 +248,8 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor)
     const double xBarras = ajustarAoPixel(t, x0 + primeiroDigito);
     const double alturaBarras = std::max(1.0, caixa.height() - alturaTexto);
 
-    p.save();
-    p.setClipRect(caixa, Qt::IntersectClip);
-    p.setRenderHint(QPainter::Antialiasing, false);
     auto guarda = [&](size_t m) { return simbolo.ean13 && (m < 3 || (m >= 45 && m < 50) || m >= 92); };
+    std::vector<QRectF> barras;
     for (size_t i = 0; i < simbolo.modulos.size();) {
         if (!simbolo.modulos[i]) {
             ++i;
@@ -143,55 +259,73 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor)
         while (j < simbolo.modulos.size() && simbolo.modulos[j])
             ++j;
         const double altura = guarda(i) ? alturaBarras + alturaTexto / 2 : alturaBarras;
-        p.fillRect(QRectF(xBarras + double(i) * modulo, caixa.top(), double(j - i) * modulo, altura), Qt::black);
+        barras.emplace_back(xBarras + double(i) * modulo, caixa.top(), double(j - i) * modulo, altura);
         i = j;
     }
+
+    struct Texto
+    {
+        const TextoFormatado* formatado;
+        QPointF origem;
+    };
+    std::vector<Texto> textos;
     if (e.mostrarTexto) {
-        p.setFont(fonte);
-        p.setPen(Qt::black);
         const double y = caixa.top() + alturaBarras;
-        const int alinhar = int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
+        auto sob = [&](const QString& texto, const QRectF& faixa, Alinhamento a) {
+            const TextoFormatado& t = formatar(f, texto);
+            textos.push_back({&t, origemDoTexto(t, faixa, a, false)});
+        };
         if (simbolo.ean13) {
-            p.drawText(QRectF(xBarras - primeiroDigito, y, primeiroDigito, alturaTexto),
-                       int(Qt::AlignLeft | Qt::AlignTop), simbolo.texto.left(1));
-            p.drawText(QRectF(xBarras + 3 * modulo, y, 42 * modulo, alturaTexto), alinhar, simbolo.texto.mid(1, 6));
-            p.drawText(QRectF(xBarras + 50 * modulo, y, 42 * modulo, alturaTexto), alinhar, simbolo.texto.mid(7, 6));
+            sob(simbolo.texto.left(1), QRectF(xBarras - primeiroDigito, y, primeiroDigito, alturaTexto),
+                Alinhamento::Esquerda);
+            sob(simbolo.texto.mid(1, 6), QRectF(xBarras + 3 * modulo, y, 42 * modulo, alturaTexto), Alinhamento::Centro);
+            sob(simbolo.texto.mid(7, 6), QRectF(xBarras + 50 * modulo, y, 42 * modulo, alturaTexto), Alinhamento::Centro);
         } else {
-            p.drawText(QRectF(xBarras, y, larguraSimbolo, alturaTexto), alinhar, simbolo.texto);
+            sob(simbolo.texto, QRectF(xBarras, y, larguraSimbolo, alturaTexto), Alinhamento::Centro);
         }
     }
-    p.restore();
+    QRectF tinta = QRectF(xBarras, caixa.top(), larguraSimbolo, alturaBarras + alturaTexto / 2);
+    for (const Texto& tx : textos)
+        tinta |= tx.formatado->tinta.translated(tx.origem);
+    Recorte r(p, limite.intersected(caixa), tinta);
+    if (r.nadaAparece())
+        return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRects(barras.data(), int(barras.size())); // one call: far less for a printer or PDF to carry
+    for (const Texto& tx : textos)
+        desenharGlifos(p, *tx.formatado, tx.origem, Qt::black);
 }
 
 void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento& e, const LinhaImpressao& linha,
-                      const QDate& hoje)
+                      const QDate& hoje, const QRectF& limite)
 {
     switch (e.tipo) {
     case TipoElemento::TextoDados:
-        desenharTexto(p, e, linha.valor(e.conteudo));
+        desenharTexto(p, e, linha.valor(e.conteudo), limite);
         break;
     case TipoElemento::TextoFixo:
-        desenharTexto(p, e, e.conteudo);
+        desenharTexto(p, e, e.conteudo, limite);
         break;
     case TipoElemento::Data:
-        desenharTexto(p, e, QLocale::system().toString(hoje, QLocale::ShortFormat));
+        desenharTexto(p, e, QLocale::system().toString(hoje, QLocale::ShortFormat), limite);
         break;
     case TipoElemento::TextoGirado: {
         const QString texto = layout.texto(e.nome);
-        desenharTextoGirado(p, e, texto.isNull() ? e.conteudo : texto);
+        desenharTextoGirado(p, e, texto.isNull() ? e.conteudo : texto, limite);
         break;
     }
     case TipoElemento::CodigoBarras:
-        desenharCodigo(p, e, linha.valor(e.conteudo));
+        desenharCodigo(p, e, linha.valor(e.conteudo), limite);
         break;
     case TipoElemento::Imagem: {
         const QImage imagem = layout.imagem(e.nome);
-        if (!imagem.isNull()) {
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        if (imagem.isNull())
+            break;
+        Recorte r(p, limite, e.caixa);
+        if (!r.nadaAparece())
             p.drawImage(QRectF(e.caixa), imagem);
-            p.restore();
-        }
         break;
     }
     }
@@ -236,34 +370,32 @@ QPageLayout Renderizador::layoutPagina(const DefinicaoLayout& definicao)
 }
 
 void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
-                                  int pagina, const QDate& hoje)
+                                  int numeroPagina, const QDate& hoje)
 {
     const DefinicaoLayout& d = layout.definicao();
     const int porPagina = etiquetasPorPagina(d);
     p.save();
     p.scale(p.device()->logicalDpiX() / 96.0, p.device()->logicalDpiY() / 96.0);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    const QTransform base = p.transform();
+    const QRectF folha(QPointF(0, 0), tamanhoPaginaPx(d));
     for (int k = 0; k < porPagina; ++k) {
-        const int indice = pagina * porPagina + k;
+        const int indice = numeroPagina * porPagina + k;
         if (indice >= linhas.size())
             break;
         const LinhaImpressao& linha = linhas[indice];
         layout.antesDaBanda(linha);
         const QRect c = celula(d, k);
-        p.save();
-        p.translate(c.topLeft());
-        p.setClipRect(QRect(QPoint(0, 0), c.size()));
+        p.setTransform(QTransform::fromTranslate(c.left(), c.top()) * base);
+        const QRectF limite(QPointF(0, 0), c.size());
         for (const Elemento& e : d.elementos)
             if (e.visivel && !e.naPagina)
-                desenharElemento(p, layout, e, linha, hoje);
-        p.restore();
+                desenharElemento(p, layout, e, linha, hoje, limite);
         // Elements that belong to the page follow the row printed on it.
-        p.save();
-        p.setClipRect(QRectF(QPointF(0, 0), tamanhoPaginaPx(d)));
+        p.setTransform(base);
         for (const Elemento& e : d.elementos)
             if (e.visivel && e.naPagina)
-                desenharElemento(p, layout, e, linha, hoje);
-        p.restore();
+                desenharElemento(p, layout, e, linha, hoje, folha);
     }
     p.restore();
 }

@@ -1,0 +1,83 @@
+// Generates N labels of a label type and renders them to a PDF, reporting wall time, labels per second
+// and peak memory. The record carries its own EAN, so the database plays no part.
+//
+//   bench_render "<label type>" <N> <out.pdf>
+
+#include "data/Tamanhos.h"
+#include "labels/GeradorEtiquetas.h"
+#include "layouts/DespachoEtiquetas.h"
+#include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/Renderizador.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+QImage figura(const QColor& cor)
+{
+    QImage imagem(320, 260, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setBrush(cor);
+    p.drawEllipse(20, 40, 280, 180);
+    return imagem;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "uso: bench_render \"<tipo de etiqueta>\" <N> <saida.pdf> [--imagem]\n");
+        return 2;
+    }
+    const QString tipo = QString::fromUtf8(argv[1]);
+    const int n = QString::fromUtf8(argv[2]).toInt();
+    const QString saida = QString::fromUtf8(argv[3]);
+    const bool comImagem = argc > 4 && QByteArray(argv[4]) == "--imagem";
+
+    InicializarTamanhos();
+    RegistroEtiqueta registro;
+    registro.REF = QStringLiteral("A1020");
+    registro.COR = QStringLiteral("Marrom Café");
+    registro.MODELO = QStringLiteral("Tênis Casual Couro");
+    registro.MATERIAL = QStringLiteral("Couro legítimo");
+    registro.ESTAMPA = QStringLiteral("Lisa");
+    registro.SKU = QStringLiteral("TCC-A1020-MC");
+    registro.COD_BARRAS = QStringLiteral("7891234567895");
+    registro.PRECO = FbNumeric{2999, -1};
+    GeradorEtiquetas::TextosQuantidade quantidades;
+    quantidades[52] = QString::number(n); // size U
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const QVector<LinhaImpressao> linhas = GeradorEtiquetas::expandir(registro, tipo, quantidades, nullptr);
+    const qint64 msGeracao = relogio.elapsed();
+
+    ImagensJanela imagens;
+    if (comImagem) {
+        imagens.produto = figura(Qt::darkCyan);
+        imagens.comImagem = true;
+    }
+    imagens.logo = figura(Qt::darkRed);
+    DespachoEtiquetas despacho([&] { return imagens; });
+    const auto r = despacho.preparar(GeradorEtiquetas::tipoLimpo(tipo));
+    if (!r.layout) {
+        std::fprintf(stderr, "tipo sem layout: %s\n", argv[1]);
+        return 1;
+    }
+    QPdfWriter pdf(saida);
+    Renderizador::imprimir(pdf, *r.layout, linhas, QDate::currentDate());
+    const qint64 msTotal = relogio.elapsed();
+
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("%s,%d,%.3f,%.3f,%.0f,%.1f\n", argv[1], n, msGeracao / 1000.0, msTotal / 1000.0,
+                n / (msTotal / 1000.0), uso.ru_maxrss / 1024.0);
+    return 0;
+}

@@ -23,7 +23,7 @@ constexpr int saidaUso = 2;
 const char* const uso =
     "Uso:\n"
     "  rotulim-db create <banco> [--old] [--charset UTF8|WIN1252|NONE] [--server host/porta --password-file <arquivo>]\n"
-    "  rotulim-db demo <banco> [--charset UTF8|WIN1252|NONE] [--server host/porta --password-file <arquivo>]\n"
+    "  rotulim-db demo <banco> [--charset UTF8|WIN1252] [--server host/porta --password-file <arquivo>]\n"
     "\n"
     "  create          cria um banco vazio (tabelas, geradores e a linha de configuração ID 1)\n"
     "  demo            cria o banco e o preenche com a loja de demonstração (etiquetas, imagens e logo)\n"
@@ -92,6 +92,10 @@ Opcoes lerOpcoes(const QStringList& args)
         throw ErroUso(QStringLiteral("conjunto de caracteres não aceito: %1 (use UTF8, WIN1252 ou NONE)").arg(o.charset));
     if (o.antigo && o.comando == QLatin1String("demo"))
         throw ErroUso(QStringLiteral("--old vale só para create: os dados de demonstração usam ESTAMPA, SKU e PRECO"));
+    // In a NONE database the program reads text as Windows-1252, while the demo's literals would be
+    // stored as the UTF-8 bytes of the script: accented names would come out garbled.
+    if (o.comando == QLatin1String("demo") && o.charset == QLatin1String("NONE"))
+        throw ErroUso(QStringLiteral("demo aceita só UTF8 ou WIN1252: num banco NONE os acentos da demonstração sairiam trocados"));
     if (!o.servidor.isEmpty() && o.arquivoSenha.isEmpty())
         throw ErroUso(QStringLiteral("--server precisa de --password-file (a senha do SYSDBA no servidor)"));
     if (o.servidor.isEmpty() && !o.arquivoSenha.isEmpty())

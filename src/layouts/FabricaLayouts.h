@@ -7,6 +7,6 @@
 class LayoutEtiqueta;
 
 namespace FabricaLayouts {
-// A new layout object for the output; null for the Zebra output and for layouts not in this build.
+// A new layout object for the output; null for the Zebra output.
 std::unique_ptr<LayoutEtiqueta> criar(TiposEtiqueta::Saida saida);
 } // namespace FabricaLayouts

@@ -1,0 +1,108 @@
+// Renders the first page of every label type for a sample record into PNG files at 300 dpi, so the
+// layouts can be looked at side by side.
+//
+//   render_samples <output folder>
+
+#include "data/Tamanhos.h"
+#include "labels/GeradorEtiquetas.h"
+#include "layouts/DespachoEtiquetas.h"
+#include "layouts/TiposEtiqueta.h"
+#include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/Renderizador.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+QImage desenho(const QColor& fundo, const QString& texto)
+{
+    QImage imagem(320, 260, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(fundo);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(20, 60, 280, 140), 60, 60);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(42);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(20, 60, 280, 140), Qt::AlignCenter, texto);
+    return imagem;
+}
+
+QImage pagina(LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas, int dpi)
+{
+    const QSizeF mm = Renderizador::layoutPagina(layout.definicao()).fullRect(QPageLayout::Millimeter).size();
+    QImage imagem(int(std::lround(mm.width() / 25.4 * dpi)), int(std::lround(mm.height() / 25.4 * dpi)),
+                  QImage::Format_RGB32);
+    imagem.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    imagem.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    Renderizador::desenharPagina(p, layout, linhas, 0, QDate::currentDate());
+    return imagem;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: render_samples <pasta>\n");
+        return 2;
+    }
+    QDir pasta(QString::fromLocal8Bit(argv[1]));
+    pasta.mkpath(QStringLiteral("."));
+    InicializarTamanhos();
+
+    RegistroEtiqueta registro;
+    registro.REF = QStringLiteral("A1020");
+    registro.COR = QStringLiteral("Marrom Café");
+    registro.MODELO = QStringLiteral("Tênis Casual Couro");
+    registro.MATERIAL = QStringLiteral("Couro legítimo");
+    registro.ESTAMPA = QStringLiteral("Lisa");
+    registro.SKU = QStringLiteral("TCC-A1020-MC");
+    registro.COD_BARRAS = QStringLiteral("2000000000015");
+    registro.PRECO = FbNumeric{2999, -1};
+    GeradorEtiquetas::TextosQuantidade quantidades;
+    quantidades[18] = QStringLiteral("3");  // 38
+    quantidades[40] = QStringLiteral("3");  // G6
+    quantidades[51] = QStringLiteral("30"); // 43/44: enough for a full laser sheet
+
+    ImagensJanela imagens{desenho(QColor(0, 128, 128), QStringLiteral("FOTO")), true,
+                          desenho(QColor(160, 20, 40), QStringLiteral("LOGO"))};
+    DespachoEtiquetas despacho([&] { return imagens; });
+    int numero = 0;
+    for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos()) {
+        ++numero;
+        const QString limpo = GeradorEtiquetas::tipoLimpo(tipo.nome);
+        RegistroEtiqueta r = registro;
+        if (!tipo.codigoBarras)
+            r.COD_BARRAS.clear();
+        QVector<LinhaImpressao> linhas = GeradorEtiquetas::expandir(r, limpo, quantidades, nullptr);
+        if (tipo.codigoBarras)
+            for (LinhaImpressao& l : linhas)
+                l.COD_BARRAS = r.COD_BARRAS;
+        const auto preparo = despacho.preparar(limpo);
+        if (!preparo.layout) {
+            std::printf("%2d %-45s (Zebra: veja a saída ZPL)\n", numero, qPrintable(limpo));
+            continue;
+        }
+        QString nome = QStringLiteral("%1-%2.png").arg(numero, 2, 10, QLatin1Char('0')).arg(limpo);
+        nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]+")), QStringLiteral("_"));
+        const QString arquivo = pasta.filePath(nome);
+        pagina(*preparo.layout, linhas, 300).save(arquivo);
+        std::printf("%2d %-45s %s\n", numero, qPrintable(limpo), qPrintable(arquivo));
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "zebra/ImpressoraRaw.h"
+
+// Raw jobs through the CUPS spooler: create the job, start one raw document, one write, finish; every
+// stage that was started is closed again on every path, and a job that failed part-way is cancelled.
+class ImpressoraCups : public ImpressoraRaw
+{
+public:
+    bool enviar(const QString& impressora, const QByteArray& dados) override;
+};

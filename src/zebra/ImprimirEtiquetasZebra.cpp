@@ -1,0 +1,45 @@
+#include "zebra/ImprimirEtiquetasZebra.h"
+
+#include "labels/ErroEtiqueta.h"
+#include "zebra/ImpressoraRaw.h"
+#include "zebra/LogoZebra.h"
+#include "zebra/ZplEtiqueta.h"
+
+namespace {
+QString aparado(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio].unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && texto[fim - 1].unicode() <= 32)
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+} // namespace
+
+QString MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras)
+{
+    QString trabalho;
+    trabalho.reserve(linhas.size() * (campoLogo.size() + 200));
+    for (const LinhaImpressao& l : linhas)
+        trabalho += MontarZPLEtiqueta(comCodigoBarras ? aparado(l.COD_BARRAS) : QString(), aparado(l.REF),
+                                      aparado(l.COR), aparado(l.TAM), campoLogo);
+    return trabalho;
+}
+
+void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas, const QImage& logo,
+                            bool comCodigoBarras, ImpressoraRaw& saida)
+{
+    if (aparado(impressora).isEmpty())
+        throw ErroEtiqueta(QStringLiteral("Impressora Zebra não configurada (campo imp_zebra vazio)."));
+    if (linhas.isEmpty())
+        throw ErroEtiqueta(QStringLiteral("Dataset de etiquetas está vazio."));
+    if (logo.isNull() || logo.width() <= 0 || logo.height() <= 0)
+        throw ErroEtiqueta(QStringLiteral("Logo inválido. Verifique imgLogo."));
+    const QString campoLogo = ConverterLogoParaGFA(PrepararLogoZebra(logo));
+    if (campoLogo.isEmpty())
+        throw ErroEtiqueta(QStringLiteral("Falha ao converter logo para ZPL (^GFA)."));
+    if (!saida.enviar(impressora, MontarTrabalhoZebra(linhas, campoLogo, comCodigoBarras).toUtf8()))
+        throw ErroEtiqueta(QStringLiteral("Falha ao enviar ZPL para a impressora: ") + impressora);
+}

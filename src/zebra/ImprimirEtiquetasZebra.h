@@ -1,0 +1,16 @@
+#pragma once
+
+#include "labels/LinhaImpressao.h"
+
+#include <QImage>
+#include <QVector>
+
+class ImpressoraRaw;
+
+// Builds the job (the logo converted once, one label per row) and sends it as one raw document. Every
+// failure is an ErroEtiqueta with the text the user sees.
+void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas, const QImage& logo,
+                            bool comCodigoBarras, ImpressoraRaw& saida);
+
+// The job text of the rows, labels one after another with nothing in between.
+QString MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras);

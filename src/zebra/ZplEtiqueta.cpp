@@ -1,0 +1,55 @@
+#include "zebra/ZplEtiqueta.h"
+
+namespace {
+QString aparado(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio].unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && texto[fim - 1].unicode() <= 32)
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+} // namespace
+
+QString Zpl::campo(const QString& dados)
+{
+    if (!dados.contains(QLatin1Char('^')) && !dados.contains(QLatin1Char('~')))
+        return QStringLiteral("^FD") + dados;
+    QString escapado;
+    escapado.reserve(dados.size() + 8);
+    for (QChar c : dados) {
+        if (c == QLatin1Char('_'))
+            escapado += QStringLiteral("_5F");
+        else if (c == QLatin1Char('^'))
+            escapado += QStringLiteral("_5E");
+        else if (c == QLatin1Char('~'))
+            escapado += QStringLiteral("_7E");
+        else
+            escapado += c;
+    }
+    return QStringLiteral("^FH^FD") + escapado;
+}
+
+QString MontarZPLEtiqueta(const QString& codigoBarras, const QString& referencia, const QString& cor,
+                          const QString& tamanho, const QString& campoLogo)
+{
+    QString zpl;
+    zpl.reserve(campoLogo.size() + 256);
+    zpl += QStringLiteral("^XA\r\n^CI28\r\n^PW480\r\n^LL240\r\n^LH0,0\r\n^FO10,20\r\n");
+    zpl += campoLogo;
+    zpl += QStringLiteral("\r\n^FS\r\n");
+    if (!aparado(codigoBarras).isEmpty()) {
+        // Automatic mode: the printer packs the digits in subset C, so 13 digits fit the label.
+        zpl += QStringLiteral("^FO190,20\r\n^BY2,2,60\r\n^BCN,60,Y,N,N,A\r\n");
+        zpl += Zpl::campo(codigoBarras);
+        zpl += QStringLiteral("^FS\r\n");
+    }
+    const QString linha = aparado(QStringLiteral("Ref: ") + referencia + QStringLiteral("   Cor: ") + cor +
+                                  QStringLiteral("   Nº ") + tamanho);
+    zpl += QStringLiteral("^FO10,170^A0N,22,22");
+    zpl += Zpl::campo(linha);
+    zpl += QStringLiteral("^FS\r\n^XZ");
+    return zpl;
+}

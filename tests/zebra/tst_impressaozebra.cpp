@@ -1,0 +1,129 @@
+// Zebra jobs through a real CUPS spooler: a private cupsd, a raw queue, and a listener on 127.0.0.1
+// standing in for the printer.
+
+#include "fixtures/ServidorCups.h"
+#include "fixtures/ServidorTeste.h"
+#include "labels/ErroEtiqueta.h"
+#include "zebra/ImpressoraCups.h"
+#include "zebra/Impressoras.h"
+#include "zebra/ImprimirEtiquetasZebra.h"
+#include "zebra/LogoZebra.h"
+
+#include <QTest>
+
+namespace {
+LinhaImpressao linha(int i)
+{
+    LinhaImpressao l;
+    l.REF = QStringLiteral("Ref%1").arg(i);
+    l.COR = QStringLiteral("Açaí");
+    l.TAM = QStringLiteral("38");
+    l.COD_BARRAS = QStringLiteral("7891234567895");
+    return l;
+}
+
+QImage logo()
+{
+    QImage imagem(64, 64, QImage::Format_RGB32);
+    imagem.fill(Qt::black);
+    return imagem;
+}
+} // namespace
+
+class TstImpressaoZebra : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServidorCups> m_cups;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cups = std::make_unique<ServidorCups>();
+        if (!m_cups->iniciar()) {
+            if (ServidorTeste::emCI())
+                QFAIL(qPrintable(m_cups->motivo()));
+            QSKIP(qPrintable(m_cups->motivo()));
+        }
+        QVERIFY2(m_cups->criarFilaRaw(QStringLiteral("ZebraTeste")), qPrintable(m_cups->motivo()));
+    }
+    void cleanup() { m_cups.reset(); }
+
+    void cincoLinhasUmTrabalho()
+    {
+        QVector<LinhaImpressao> linhas;
+        for (int i = 1; i <= 5; ++i)
+            linhas << linha(i);
+        ImpressoraCups cups;
+        ImprimirEtiquetasZebra(QStringLiteral("ZebraTeste"), linhas, logo(), true, cups);
+        const QByteArray esperado =
+            MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true).toUtf8();
+        QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido().size(), esperado.size(), 20000);
+        QCOMPARE(m_cups->recebido(), esperado);
+        QCOMPARE(m_cups->conexoes(), 1);
+        QCOMPARE(m_cups->recebido().count("^XA"), 5);
+    }
+
+    void filaInexistente()
+    {
+        ImpressoraCups cups;
+        try {
+            ImprimirEtiquetasZebra(QStringLiteral("NaoExiste"), {linha(1)}, logo(), true, cups);
+            QFAIL("a job went to a queue that does not exist");
+        } catch (const ErroEtiqueta& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Falha ao enviar ZPL para a impressora: NaoExiste"));
+        }
+    }
+
+    void spoolerParado()
+    {
+        m_cups->parar();
+        ImpressoraCups cups;
+        QVERIFY(!cups.enviar(QStringLiteral("ZebraTeste"), "^XA^XZ"));
+    }
+
+    void verificacoesAntesDeEnviar_data()
+    {
+        QTest::addColumn<QString>("impressora");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<QImage>("imagem");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("sem impressora") << " \t" << 1 << logo() << "Impressora Zebra não configurada (campo imp_zebra vazio).";
+        QTest::newRow("sem linhas") << "ZebraTeste" << 0 << logo() << "Dataset de etiquetas está vazio.";
+        QTest::newRow("sem logo") << "ZebraTeste" << 1 << QImage() << "Logo inválido. Verifique imgLogo.";
+    }
+    void verificacoesAntesDeEnviar()
+    {
+        QFETCH(QString, impressora);
+        QFETCH(int, linhas);
+        QFETCH(QImage, imagem);
+        QFETCH(QString, erro);
+        ImpressoraCups cups;
+        QVector<LinhaImpressao> rows;
+        for (int i = 0; i < linhas; ++i)
+            rows << linha(i);
+        try {
+            ImprimirEtiquetasZebra(impressora, rows, imagem, true, cups);
+            QFAIL("sent anyway");
+        } catch (const ErroEtiqueta& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), erro);
+        }
+        QTest::qWait(200);
+        QCOMPARE(m_cups->conexoes(), 0);
+    }
+
+    void listaDeImpressoras()
+    {
+        QVERIFY(m_cups->criarFilaRaw(QStringLiteral("Escritorio")));
+        m_cups->definirPadrao(QStringLiteral("Escritorio"));
+        const QStringList lista = Impressoras::instaladas();
+        QVERIFY2(lista.contains(QStringLiteral("ZebraTeste")) && lista.contains(QStringLiteral("Escritorio")),
+                 qPrintable(lista.join(QLatin1Char(','))));
+        QVERIFY(Impressoras::ImpressoraExiste(QStringLiteral("zebrateste")));
+        QVERIFY(!Impressoras::ImpressoraExiste(QStringLiteral("Zebra")));
+        QCOMPARE(Impressoras::indiceAtual(lista), lista.indexOf(QStringLiteral("Escritorio")));
+    }
+};
+
+QTEST_MAIN(TstImpressaoZebra)
+#include "tst_impressaozebra.moc"

@@ -44,7 +44,8 @@ void vestirEditor(QWidget* editor)
 QString nomeEditorTamanho(const TTamanho& tamanho)
 {
     const QString nome = CatalogoTamanhos::nomeEditor(tamanho);
-    return nome.compare(QLatin1String("edtQUNICO"), Qt::CaseInsensitive) == 0 ? QStringLiteral("edtQUnico") : nome;
+    return nome.compare(QLatin1String("edtQUNICO"), Qt::CaseInsensitive) == 0 ? QStringLiteral("edtQUnico")
+                                                                              : nome;
 }
 
 } // namespace
@@ -62,13 +63,15 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
 
     auto* edtRef = criarEditor(QStringLiteral("edtRef"), QStringLiteral("Referência:"), {129, 40, 167, 0}, 0);
     auto* edtSKU = criarEditor(QStringLiteral("edtSKU"), QStringLiteral("SKU:"), {348, 40, 202, 0}, 300);
-    auto* edtModelo = criarEditor(QStringLiteral("edtModelo"), QStringLiteral("Modelo:"), {129, 70, 421, 0}, 0);
+    auto* edtModelo =
+        criarEditor(QStringLiteral("edtModelo"), QStringLiteral("Modelo:"), {129, 70, 421, 0}, 0);
     auto* edtCor = criarEditor(QStringLiteral("edtCor"), QStringLiteral("Cor:"), {129, 100, 215, 0}, 0);
     auto* edtEAN = criarEditor(QStringLiteral("edtEAN"), QStringLiteral("EAN:"), {383, 100, 167, 0}, 348);
     auto* edtMaterial =
         criarEditor(QStringLiteral("edtMaterial"), QStringLiteral("Material:"), {129, 130, 215, 0}, 0);
     // The price is shown only: no operation of this window enables its editor.
-    auto* preco = criarEditor(QStringLiteral("RxDBCurrEdit1"), QStringLiteral("Preço:"), {400, 136, 150, 0}, 348);
+    auto* preco =
+        criarEditor(QStringLiteral("RxDBCurrEdit1"), QStringLiteral("Preço:"), {400, 136, 150, 0}, 348);
     preco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* edtEstampa =
         criarEditor(QStringLiteral("edtEstampa"), QStringLiteral("Estampa:"), {129, 158, 214, 0}, 0);
@@ -95,8 +98,8 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
         editor->setEnabled(false);
     preco->setEnabled(false);
 
-    m_btnNovo = criarBotao(QStringLiteral("btnNovo"), QStringLiteral("Novo"), QStringLiteral("Gera uma nova etiqueta"),
-                           0, 123);
+    m_btnNovo = criarBotao(QStringLiteral("btnNovo"), QStringLiteral("Novo"),
+                           QStringLiteral("Gera uma nova etiqueta"), 0, 123);
     m_btnAlterar = criarBotao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"),
                               QStringLiteral("Alterar etiqueta existente"), 122, 123);
     m_btnExcluir = criarBotao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"),
@@ -124,7 +127,8 @@ void AbaDetalhes::habilitarBotoesRegistro(bool haRegistro)
     m_btnGera->setEnabled(haRegistro);
 }
 
-QLineEdit* AbaDetalhes::criarEditor(const QString& nome, const QString& legenda, QRect geometria, int inicioLegenda)
+QLineEdit* AbaDetalhes::criarEditor(const QString& nome, const QString& legenda, QRect geometria,
+                                    int inicioLegenda)
 {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(nome);
@@ -154,7 +158,8 @@ void AbaDetalhes::criarEditoresTamanho(QList<QWidget*>& ordemFoco)
 
     for (int coluna = 0; coluna < kColunasTamanho; ++coluna) {
         const int esquerda = kEsquerdaColuna[coluna];
-        const int inicioLegenda = coluna == 0 ? 0 : kEsquerdaColuna[coluna - 1] + kLarguraTamanho + kEspacoLegenda;
+        const int inicioLegenda =
+            coluna == 0 ? 0 : kEsquerdaColuna[coluna - 1] + kLarguraTamanho + kEspacoLegenda;
         for (int linha = 0; linha < kLinhasTamanho && kGradeTamanhos[coluna][linha]; ++linha) {
             const TTamanho* tamanho = porRotulo.value(QString::fromLatin1(kGradeTamanhos[coluna][linha]));
             Q_ASSERT(tamanho);
@@ -167,8 +172,8 @@ void AbaDetalhes::criarEditoresTamanho(QList<QWidget*>& ordemFoco)
     }
 }
 
-QPushButton* AbaDetalhes::criarBotao(const QString& nome, const QString& legenda, const QString& dica, int esquerda,
-                                     int largura)
+QPushButton* AbaDetalhes::criarBotao(const QString& nome, const QString& legenda, const QString& dica,
+                                     int esquerda, int largura)
 {
     auto* botao = new QPushButton(legenda, this);
     botao->setObjectName(nome);

@@ -9,6 +9,6 @@ struct MensagemDialogo
     QString titulo;
     QString texto;
     QStringList botoes;
-    int tipo = 0; // 0 information, 1 warning, 2 error, 3 question; anything else information
+    int tipo = 0;                // 0 information, 1 warning, 2 error, 3 question; anything else information
     bool erroNaoTratado = false; // true: an exception that left an event handler
 };

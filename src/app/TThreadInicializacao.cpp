@@ -1,6 +1,7 @@
 #include "app/TThreadInicializacao.h"
 
-TThreadInicializacao::TThreadInicializacao(int esperaMs, QObject* parent) : QThread(parent), m_esperaMs(esperaMs)
+TThreadInicializacao::TThreadInicializacao(int esperaMs, QObject* parent)
+    : QThread(parent), m_esperaMs(esperaMs)
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }

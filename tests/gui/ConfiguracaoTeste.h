@@ -11,7 +11,8 @@
 class ConfiguracaoTeste
 {
 public:
-    ConfiguracaoTeste() : m_anterior(qgetenv("XDG_CONFIG_HOME")), m_tinha(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    ConfiguracaoTeste()
+        : m_anterior(qgetenv("XDG_CONFIG_HOME")), m_tinha(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_base.path()));
         QDir().mkpath(pasta());
@@ -32,14 +33,15 @@ public:
     void escreverIni(const QString& pathBase, const QString& path = QString(),
                      const QString& conexao = QStringLiteral("Local")) const
     {
-        escrever(QStringLiteral("rotulim.ini"),
-                 QStringLiteral("[ROTULIM]\nPATH_BASE=%1\nPATH=%2\nCONEXAO=%3\n").arg(pathBase, path, conexao));
+        escrever(
+            QStringLiteral("rotulim.ini"),
+            QStringLiteral("[ROTULIM]\nPATH_BASE=%1\nPATH=%2\nCONEXAO=%3\n").arg(pathBase, path, conexao));
     }
     void escreverCredenciais(const QString& senha, const QString& chave, mode_t modo = 0600) const
     {
-        const QString arquivo = escrever(QStringLiteral("credentials.ini"),
-                                         QStringLiteral("[CREDENCIAIS]\nSENHA_BANCO=%1\nCHAVE_APLICACAO=%2\n")
-                                             .arg(senha, chave));
+        const QString arquivo =
+            escrever(QStringLiteral("credentials.ini"),
+                     QStringLiteral("[CREDENCIAIS]\nSENHA_BANCO=%1\nCHAVE_APLICACAO=%2\n").arg(senha, chave));
         ::chmod(QFile::encodeName(arquivo).constData(), modo);
     }
 

@@ -1,7 +1,6 @@
-#include "app/TfrmAbertura.h"
-
 #include "ConfiguracaoTeste.h"
 #include "TesteGui.h"
+#include "app/TfrmAbertura.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -86,7 +85,8 @@ void TesteAbertura::aparencia()
     QCOMPARE(TfrmAbertura::kEsperaPadraoMs, 5000);
 
     QCOMPARE(abertura.findChild<QLabel*>(QStringLiteral("lblTitulo"))->text(), QStringLiteral("Rotulim"));
-    QCOMPARE(abertura.findChild<QLabel*>(QStringLiteral("lblCarregando"))->text(), QStringLiteral("... Carregando ..."));
+    QCOMPARE(abertura.findChild<QLabel*>(QStringLiteral("lblCarregando"))->text(),
+             QStringLiteral("... Carregando ..."));
 
     // The picture fills its 440 x 288 area on one side and keeps its proportion.
     auto* figura = abertura.findChild<QLabel*>(QStringLiteral("imgAbertura"));
@@ -95,7 +95,8 @@ void TesteAbertura::aparencia()
     QCOMPARE(figura->size(), QSize(440, 288));
     QVERIFY(imagem.width() == 440 || imagem.height() == 288);
     const QImage original(QStringLiteral(ROTULIM_RECURSOS "/abertura.png"));
-    QVERIFY(qAbs(double(imagem.width()) / imagem.height() - double(original.width()) / original.height()) < 0.01);
+    QVERIFY(qAbs(double(imagem.width()) / imagem.height() - double(original.width()) / original.height()) <
+            0.01);
     QVERIFY(!figura->accessibleName().isEmpty());
 
     // The gradient runs from white to teal.
@@ -103,7 +104,8 @@ void TesteAbertura::aparencia()
     const QColor topo = tela.pixelColor(2, 2);
     const QColor base = tela.pixelColor(2, tela.height() - 3);
     QVERIFY(topo.red() > 240 && topo.green() > 240 && topo.blue() > 240);
-    QVERIFY(base.red() < 30 && base.green() > 100 && base.blue() > 100 && qAbs(base.green() - base.blue()) < 20);
+    QVERIFY(base.red() < 30 && base.green() > 100 && base.blue() > 100 &&
+            qAbs(base.green() - base.blue()) < 20);
 
     // Let the worker finish before the window goes.
     abertura.show();

@@ -1,6 +1,6 @@
-#include "fixtures/BancoTeste.h"
 #include "ConfiguracaoTeste.h"
 #include "TesteGui.h"
+#include "fixtures/BancoTeste.h"
 
 #include <QProcess>
 
@@ -35,14 +35,17 @@ void TesteExecutavel::semTelaExplicaComoRodar()
 void TesteExecutavel::abreESegueAberto_data()
 {
     QTest::addColumn<bool>("comBanco");
-    // Without rotulim.ini the program waits on "Erro Nivel 1"; with a database it waits in its loop.
-    QTest::newRow("sem configuração: espera na mensagem") << false;
-    QTest::newRow("banco válido: splash e janela") << true;
+    QTest::addColumn<int>("esperaMs");
+    // Without rotulim.ini the program waits on "Erro Nivel 1". With a database it shows the splash and,
+    // after five seconds, hands over to the main window: closing the splash must not end the program.
+    QTest::newRow("sem configuração: espera na mensagem") << false << 2000;
+    QTest::newRow("banco válido: passa da abertura à janela") << true << 7000;
 }
 
 void TesteExecutavel::abreESegueAberto()
 {
     QFETCH(bool, comBanco);
+    QFETCH(int, esperaMs);
 
     ConfiguracaoTeste configuracao;
     std::unique_ptr<BancoTeste> banco;
@@ -59,7 +62,7 @@ void TesteExecutavel::abreESegueAberto()
     QVERIFY(programa.waitForStarted());
 
     // Neither a crash nor an exit: it sits on its window, as a user would see it.
-    const bool terminou = programa.waitForFinished(2000);
+    const bool terminou = programa.waitForFinished(esperaMs);
     const QString erro = QString::fromUtf8(programa.readAllStandardError());
     if (!terminou) {
         programa.kill();

@@ -1,6 +1,5 @@
-#include "app/ExibirMensagem.h"
-
 #include "TesteGui.h"
+#include "app/ExibirMensagem.h"
 
 #include <QAbstractButton>
 #include <thread>
@@ -56,7 +55,9 @@ void TesteExibirMensagem::devolveOBotaoPressionado()
     QCOMPARE(tituloJanela, QStringLiteral("Rotulim"));
     QCOMPARE(cabecalho, QStringLiteral("Confirmação"));
     // CR LF breaks the line like LF: three lines, no stray CR.
-    QCOMPARE(corpo, QStringLiteral("Deseja realmente restaurar o banco de dados?\nArquivo selecionado:\n/tmp/backup.fbk"));
+    QCOMPARE(corpo,
+             QStringLiteral(
+                 "Deseja realmente restaurar o banco de dados?\nArquivo selecionado:\n/tmp/backup.fbk"));
     QCOMPARE(legendas, QStringList({QStringLiteral("Sim"), QStringLiteral("Não")}));
 }
 
@@ -84,7 +85,9 @@ void TesteExibirMensagem::iconePorTipo()
         temFigura = !caixa->iconPixmap().isNull();
         caixa->buttons().first()->click();
     });
-    QCOMPARE(ExibirMensagem(QStringLiteral("Informação"), QStringLiteral("Texto"), {QStringLiteral("OK")}, tipo), 0);
+    QCOMPARE(
+        ExibirMensagem(QStringLiteral("Informação"), QStringLiteral("Texto"), {QStringLiteral("OK")}, tipo),
+        0);
     QCOMPARE(visto, icone);
     QVERIFY(temFigura);
 }

@@ -10,12 +10,12 @@
 #include <functional>
 
 // The window tests run inside the program's own application object, so its error handler is there too.
-#define ROTULIM_TESTE_GUI(Classe)                                                                              \
-    int main(int argc, char** argv)                                                                            \
-    {                                                                                                          \
-        AplicacaoRotulim app(argc, argv);                                                                      \
-        Classe teste;                                                                                          \
-        return QTest::qExec(&teste, argc, argv);                                                               \
+#define ROTULIM_TESTE_GUI(Classe)                                                                            \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        AplicacaoRotulim app(argc, argv);                                                                    \
+        Classe teste;                                                                                        \
+        return QTest::qExec(&teste, argc, argv);                                                             \
     }
 
 // Runs acao on the next modal message box as soon as it is on screen. acao must end by pressing one of

@@ -1,14 +1,13 @@
-#include "app/AbaDetalhes.h"
-#include "app/TfrmAbertura.h"
-#include "app/TfrmRotulim.h"
-
-#include "fixtures/BancoTeste.h"
 #include "ConfiguracaoTeste.h"
 #include "DialogosFalsos.h"
 #include "SaidaFalsa.h"
 #include "TesteGui.h"
+#include "app/AbaDetalhes.h"
+#include "app/TfrmAbertura.h"
+#include "app/TfrmRotulim.h"
 #include "data/FbConnection.h"
 #include "data/Tdm.h"
+#include "fixtures/BancoTeste.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,8 +64,10 @@ void TesteInicio::erroNoInicioEMostradoEAJanelaAbre_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("trecho");
     QTest::newRow("banco inexistente") << QStringLiteral("banco") << QStringLiteral("nao-existe.fdb");
-    QTest::newRow("biblioteca cliente ausente") << QStringLiteral("biblioteca") << QStringLiteral("/nao/existe/");
-    QTest::newRow("credenciais legíveis por outros") << QStringLiteral("credenciais") << QStringLiteral("chmod 600");
+    QTest::newRow("biblioteca cliente ausente")
+        << QStringLiteral("biblioteca") << QStringLiteral("/nao/existe/");
+    QTest::newRow("credenciais legíveis por outros")
+        << QStringLiteral("credenciais") << QStringLiteral("chmod 600");
 }
 
 void TesteInicio::erroNoInicioEMostradoEAJanelaAbre()
@@ -137,11 +138,12 @@ void TesteInicio::bancoValidoComecaComListaVazia()
     // The database holds a record, but the list starts empty.
     const AbaDetalhes* d = janela.detalhes();
     QVERIFY(d->btnNovo()->isEnabled());
-    for (const QPushButton* b : {d->btnAlterar(), d->btnExcluir(), d->btnGera(), d->btnSalvar(), d->btnCancelar()})
+    for (const QPushButton* b :
+         {d->btnAlterar(), d->btnExcluir(), d->btnGera(), d->btnSalvar(), d->btnCancelar()})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     // The schema is up to date: the columns added over time are there.
-    FbResultSet colunas =
-        janela.dm()->FB.query(QStringLiteral("SELECT E.ESTAMPA, E.SKU, E.PRECO, C.IMP_ZEBRA FROM ETQ E, TBLCONFIG C"));
+    FbResultSet colunas = janela.dm()->FB.query(
+        QStringLiteral("SELECT E.ESTAMPA, E.SKU, E.PRECO, C.IMP_ZEBRA FROM ETQ E, TBLCONFIG C"));
     QVERIFY(colunas.next());
 }
 
@@ -177,11 +179,16 @@ void TesteInicio::enterVaiAoProximoCampo_data()
     QTest::addColumn<int>("tecla");
     QTest::addColumn<QString>("desabilitado");
     QTest::addColumn<QString>("destino");
-    QTest::newRow("Return: Referência a SKU") << "edtRef" << int(Qt::Key_Return) << "" << "edtSKU";
-    QTest::newRow("Enter do teclado numérico: Estampa ao 20") << "edtEstampa" << int(Qt::Key_Enter) << "" << "edtQ20";
-    QTest::newRow("pula o campo desabilitado") << "edtRef" << int(Qt::Key_Return) << "edtSKU" << "edtModelo";
-    QTest::newRow("fim da primeira coluna: G1 ao 26") << "edtQG1" << int(Qt::Key_Return) << "" << "edtQ26";
-    QTest::newRow("último tamanho: Único à imagem") << "edtQUnico" << int(Qt::Key_Return) << "" << "cbbImagem";
+    QTest::newRow("Return: Referência a SKU") << "edtRef" << int(Qt::Key_Return) << ""
+                                              << "edtSKU";
+    QTest::newRow("Enter do teclado numérico: Estampa ao 20") << "edtEstampa" << int(Qt::Key_Enter) << ""
+                                                              << "edtQ20";
+    QTest::newRow("pula o campo desabilitado") << "edtRef" << int(Qt::Key_Return) << "edtSKU"
+                                               << "edtModelo";
+    QTest::newRow("fim da primeira coluna: G1 ao 26") << "edtQG1" << int(Qt::Key_Return) << ""
+                                                      << "edtQ26";
+    QTest::newRow("último tamanho: Único à imagem") << "edtQUnico" << int(Qt::Key_Return) << ""
+                                                    << "cbbImagem";
 }
 
 void TesteInicio::enterVaiAoProximoCampo()

@@ -1,12 +1,11 @@
-#include "app/AbaDetalhes.h"
-#include "app/LocalizarEditor.h"
-#include "app/TfrmRotulim.h"
-
 #include "ConfiguracaoTeste.h"
 #include "DialogosFalsos.h"
 #include "SaidaFalsa.h"
 #include "TesteGui.h"
 #include "Versao.h"
+#include "app/AbaDetalhes.h"
+#include "app/LocalizarEditor.h"
+#include "app/TfrmRotulim.h"
 #include "data/Tamanhos.h"
 
 #include <QAccessible>
@@ -82,7 +81,8 @@ void TesteJanelaPrincipal::janelaEAbas()
     QCOMPARE(paineis[1]->width(), 200);
     QCOMPARE(paineis[2]->width(), 500);
     QCOMPARE(paineis[0]->text(), QStringLiteral(ROTULIM_VERSAO));
-    QVERIFY(QStringLiteral(ROTULIM_VERSAO).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))));
+    QVERIFY(QStringLiteral(ROTULIM_VERSAO)
+                .contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))));
     QCOMPARE(paineis[1]->text(), QString());
     QCOMPARE(paineis[2]->text(), QStringLiteral("Feito de coração nesse mundo caótico!"));
 }
@@ -95,14 +95,24 @@ void TesteJanelaPrincipal::botoesDetalhes_data()
     QTest::addColumn<int>("esquerda");
     QTest::addColumn<int>("largura");
     QTest::addColumn<bool>("habilitado");
-    QTest::newRow("Novo") << "btnNovo" << "Novo" << "Gera uma nova etiqueta" << 0 << 123 << true;
-    QTest::newRow("Alterar") << "btnAlterar" << "Alterar" << "Alterar etiqueta existente" << 122 << 123 << false;
-    QTest::newRow("Excluir") << "btnExcluir" << "Excluir" << "Excluir etiqueta existente" << 244 << 123 << false;
-    QTest::newRow("Cancelar") << "btnCancelar" << "Cancelar" << "Cancelar a operação em aberto" << 367 << 123
-                              << false;
-    QTest::newRow("Salvar") << "btnSalvar" << "Salvar" << "Salvar a operação em aberto" << 489 << 123 << false;
-    QTest::newRow("Gerar Etiqueta") << "btnGera" << "Gerar Etiqueta" << "Gerar Etiqueta em vídeo" << 612 << 143
-                                    << false;
+    QTest::newRow("Novo") << "btnNovo"
+                          << "Novo"
+                          << "Gera uma nova etiqueta" << 0 << 123 << true;
+    QTest::newRow("Alterar") << "btnAlterar"
+                             << "Alterar"
+                             << "Alterar etiqueta existente" << 122 << 123 << false;
+    QTest::newRow("Excluir") << "btnExcluir"
+                             << "Excluir"
+                             << "Excluir etiqueta existente" << 244 << 123 << false;
+    QTest::newRow("Cancelar") << "btnCancelar"
+                              << "Cancelar"
+                              << "Cancelar a operação em aberto" << 367 << 123 << false;
+    QTest::newRow("Salvar") << "btnSalvar"
+                            << "Salvar"
+                            << "Salvar a operação em aberto" << 489 << 123 << false;
+    QTest::newRow("Gerar Etiqueta") << "btnGera"
+                                    << "Gerar Etiqueta"
+                                    << "Gerar Etiqueta em vídeo" << 612 << 143 << false;
 }
 
 void TesteJanelaPrincipal::botoesDetalhes()
@@ -151,8 +161,10 @@ void TesteJanelaPrincipal::catalogoEncontraCadaEditorDeTamanho()
     }
     QCOMPARE(vistos.size(), kQuantidadeTamanhos);
 
-    QCOMPARE(localizarEditor(m_janela.get(), QStringLiteral("edtQUNICO"))->objectName(), QStringLiteral("edtQUnico"));
-    QCOMPARE(localizarEditor(m_janela.get(), QStringLiteral("edtq33_34"))->objectName(), QStringLiteral("edtQ33_34"));
+    QCOMPARE(localizarEditor(m_janela.get(), QStringLiteral("edtQUNICO"))->objectName(),
+             QStringLiteral("edtQUnico"));
+    QCOMPARE(localizarEditor(m_janela.get(), QStringLiteral("edtq33_34"))->objectName(),
+             QStringLiteral("edtQ33_34"));
     QVERIFY(!localizarEditor(m_janela.get(), QStringLiteral("edtQ51")));
 }
 
@@ -166,10 +178,12 @@ void TesteJanelaPrincipal::editoresTemLegendaOuNome()
 
     const QList<QWidget*> editores = m_janela->detalhes()->editoresRegistro();
     QCOMPARE(editores.size(), 9 + kQuantidadeTamanhos);
-    QCOMPARE(legendas.value(aba->findChild<QWidget*>(QStringLiteral("edtRef"))), QStringLiteral("Referência:"));
+    QCOMPARE(legendas.value(aba->findChild<QWidget*>(QStringLiteral("edtRef"))),
+             QStringLiteral("Referência:"));
     QCOMPARE(legendas.value(aba->findChild<QWidget*>(QStringLiteral("cbbTipoEtiqueta"))),
              QStringLiteral("Tipo da Etiqueta:"));
-    QCOMPARE(legendas.value(aba->findChild<QWidget*>(QStringLiteral("RxDBCurrEdit1"))), QStringLiteral("Preço:"));
+    QCOMPARE(legendas.value(aba->findChild<QWidget*>(QStringLiteral("RxDBCurrEdit1"))),
+             QStringLiteral("Preço:"));
     for (QWidget* editor : editores) {
         QVERIFY2(!editor->isEnabled(), qPrintable(editor->objectName()));
         QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(editor);

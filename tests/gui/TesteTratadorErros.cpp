@@ -32,8 +32,8 @@ void TesteTratadorErros::mostraAMensagemESegue_data()
         << Lancador([] { throw FbError(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")); })
         << false << QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint");
     QTest::newRow("erro de configuração com acentos num clique")
-        << Lancador([] { throw ErroConfiguracao(QStringLiteral("Arquivo inválido: não pôde ser lido")); }) << false
-        << QStringLiteral("Arquivo inválido: não pôde ser lido");
+        << Lancador([] { throw ErroConfiguracao(QStringLiteral("Arquivo inválido: não pôde ser lido")); })
+        << false << QStringLiteral("Arquivo inválido: não pôde ser lido");
     QTest::newRow("runtime_error num temporizador")
         << Lancador([] { throw std::runtime_error("Erro ao executar SQL"); }) << true
         << QStringLiteral("Erro ao executar SQL");
@@ -88,7 +88,8 @@ void TesteTratadorErros::mostraAMensagemESegue()
 void TesteTratadorErros::caixaDeErroReal()
 {
     QPushButton botao(QStringLiteral("Salvar"));
-    QObject::connect(&botao, &QPushButton::clicked, [] { throw FbError(QStringLiteral("lock conflict on no wait transaction")); });
+    QObject::connect(&botao, &QPushButton::clicked,
+                     [] { throw FbError(QStringLiteral("lock conflict on no wait transaction")); });
     botao.show();
     QVERIFY(QTest::qWaitForWindowExposed(&botao));
 

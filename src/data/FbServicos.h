@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/FbConnectionSettings.h"
+
+#include <QStringList>
+
+namespace Firebird {
+class IService;
+}
+class FbLibrary;
+
+// An attachment to the services manager of this machine: the embedded engine's, or the local server's.
+// Backup and restore run with the verbose option and return only when the service has finished; a
+// failure is an FbError with the server's message. Detached on destruction.
+class FbServicos
+{
+public:
+    // settings: client library, embedded or not, user and password (the database is not used).
+    explicit FbServicos(const FbConnectionSettings& settings);
+    ~FbServicos();
+    FbServicos(const FbServicos&) = delete;
+    FbServicos& operator=(const FbServicos&) = delete;
+
+    QStringList backup(const QString& banco, const QString& arquivo);
+    QStringList restaurar(const QString& arquivo, const QString& banco, bool substituir);
+
+private:
+    QStringList lerSaida();
+
+    FbLibrary* m_biblioteca = nullptr;
+    Firebird::IService* m_servico = nullptr;
+    bool m_embutido = false;
+};

@@ -181,13 +181,27 @@ QByteArray DesenhoDemo::produto(Forma forma, const QColor& cor, const QString& l
     p.drawEllipse(QPointF(largura / 2.0, 285), 190, 18);
 
     switch (forma) {
-    case Forma::Tenis: desenharTenis(p, cor, false); break;
-    case Forma::TenisCorrida: desenharTenis(p, cor, true); break;
-    case Forma::Sandalia: desenharSandalia(p, cor); break;
-    case Forma::Bota: desenharBota(p, cor); break;
-    case Forma::Camiseta: desenharCamiseta(p, cor); break;
-    case Forma::Vestido: desenharVestido(p, cor); break;
-    case Forma::Bolsa: desenharBolsa(p, cor); break;
+    case Forma::Tenis:
+        desenharTenis(p, cor, false);
+        break;
+    case Forma::TenisCorrida:
+        desenharTenis(p, cor, true);
+        break;
+    case Forma::Sandalia:
+        desenharSandalia(p, cor);
+        break;
+    case Forma::Bota:
+        desenharBota(p, cor);
+        break;
+    case Forma::Camiseta:
+        desenharCamiseta(p, cor);
+        break;
+    case Forma::Vestido:
+        desenharVestido(p, cor);
+        break;
+    case Forma::Bolsa:
+        desenharBolsa(p, cor);
+        break;
     }
 
     QFont fonte(QStringLiteral("DejaVu Sans"));

@@ -2,7 +2,6 @@
 // database from here (an empty one, or the demonstration shop), and so do developers.
 
 #include "BancoDemo.h"
-
 #include "data/CriadorBanco.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
@@ -22,7 +21,8 @@ constexpr int saidaUso = 2;
 
 const char* const uso =
     "Uso:\n"
-    "  rotulim-db create <banco> [--old] [--charset UTF8|WIN1252|NONE] [--server host/porta --password-file <arquivo>]\n"
+    "  rotulim-db create <banco> [--old] [--charset UTF8|WIN1252|NONE] [--server host/porta --password-file "
+    "<arquivo>]\n"
     "  rotulim-db demo <banco> [--charset UTF8|WIN1252] [--server host/porta --password-file <arquivo>]\n"
     "\n"
     "  create          cria um banco vazio (tabelas, geradores e a linha de configuração ID 1)\n"
@@ -84,22 +84,28 @@ Opcoes lerOpcoes(const QStringList& args)
     if (o.comando != QLatin1String("create") && o.comando != QLatin1String("demo"))
         throw ErroUso(QStringLiteral("comando desconhecido: %1").arg(o.comando));
     if (posicionais.size() != 1)
-        throw ErroUso(posicionais.isEmpty() ? QStringLiteral("falta o caminho do banco")
-                                            : QStringLiteral("argumentos demais: %1").arg(posicionais.join(' ')));
+        throw ErroUso(posicionais.isEmpty()
+                          ? QStringLiteral("falta o caminho do banco")
+                          : QStringLiteral("argumentos demais: %1").arg(posicionais.join(' ')));
     o.banco = posicionais.first();
-    static const QStringList charsets = {QStringLiteral("UTF8"), QStringLiteral("WIN1252"), QStringLiteral("NONE")};
+    static const QStringList charsets = {QStringLiteral("UTF8"), QStringLiteral("WIN1252"),
+                                         QStringLiteral("NONE")};
     if (!charsets.contains(o.charset))
-        throw ErroUso(QStringLiteral("conjunto de caracteres não aceito: %1 (use UTF8, WIN1252 ou NONE)").arg(o.charset));
+        throw ErroUso(QStringLiteral("conjunto de caracteres não aceito: %1 (use UTF8, WIN1252 ou NONE)")
+                          .arg(o.charset));
     if (o.antigo && o.comando == QLatin1String("demo"))
-        throw ErroUso(QStringLiteral("--old vale só para create: os dados de demonstração usam ESTAMPA, SKU e PRECO"));
+        throw ErroUso(
+            QStringLiteral("--old vale só para create: os dados de demonstração usam ESTAMPA, SKU e PRECO"));
     // In a NONE database the program reads text as Windows-1252, while the demo's literals would be
     // stored as the UTF-8 bytes of the script: accented names would come out garbled.
     if (o.comando == QLatin1String("demo") && o.charset == QLatin1String("NONE"))
-        throw ErroUso(QStringLiteral("demo aceita só UTF8 ou WIN1252: num banco NONE os acentos da demonstração sairiam trocados"));
+        throw ErroUso(QStringLiteral(
+            "demo aceita só UTF8 ou WIN1252: num banco NONE os acentos da demonstração sairiam trocados"));
     if (!o.servidor.isEmpty() && o.arquivoSenha.isEmpty())
         throw ErroUso(QStringLiteral("--server precisa de --password-file (a senha do SYSDBA no servidor)"));
     if (o.servidor.isEmpty() && !o.arquivoSenha.isEmpty())
-        throw ErroUso(QStringLiteral("--password-file só vale com --server (o motor embutido não usa senha)"));
+        throw ErroUso(
+            QStringLiteral("--password-file só vale com --server (o motor embutido não usa senha)"));
     return o;
 }
 
@@ -108,11 +114,14 @@ QString lerSenha(const QString& caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("não foi possível ler o arquivo de senha %1: %2").arg(caminho, arquivo.errorString()).toStdString());
-    const QString senha = QString::fromUtf8(arquivo.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        throw std::runtime_error(QStringLiteral("não foi possível ler o arquivo de senha %1: %2")
+                                     .arg(caminho, arquivo.errorString())
+                                     .toStdString());
+    const QString senha =
+        QString::fromUtf8(arquivo.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     if (senha.isEmpty())
-        throw std::runtime_error(QStringLiteral("o arquivo de senha %1 está vazio").arg(caminho).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("o arquivo de senha %1 está vazio").arg(caminho).toStdString());
     return senha;
 }
 
@@ -124,10 +133,13 @@ FbConnectionSettings montarConexao(const Opcoes& o)
         const QFileInfo info(o.banco);
         if (info.exists())
             throw std::runtime_error(
-                QStringLiteral("o arquivo %1 já existe; apague-o antes ou escolha outro nome").arg(info.absoluteFilePath()).toStdString());
+                QStringLiteral("o arquivo %1 já existe; apague-o antes ou escolha outro nome")
+                    .arg(info.absoluteFilePath())
+                    .toStdString());
         if (!info.absoluteDir().exists())
-            throw std::runtime_error(
-                QStringLiteral("a pasta %1 não existe").arg(QDir::toNativeSeparators(info.absolutePath())).toStdString());
+            throw std::runtime_error(QStringLiteral("a pasta %1 não existe")
+                                         .arg(QDir::toNativeSeparators(info.absolutePath()))
+                                         .toStdString());
         s.database = info.absoluteFilePath();
         s.embedded = true;
     } else {
@@ -156,8 +168,8 @@ int executar(const Opcoes& o)
         banco.open(conexao);
         const BancoDemo::Resumo resumo = BancoDemo::preencher(banco);
         banco.close();
-        saida << "Banco de demonstração criado: " << conexao.database << " (" << resumo.etiquetas << " etiquetas, "
-              << resumo.imagens << " imagens de produto e o logo)" << Qt::endl;
+        saida << "Banco de demonstração criado: " << conexao.database << " (" << resumo.etiquetas
+              << " etiquetas, " << resumo.imagens << " imagens de produto e o logo)" << Qt::endl;
     } catch (...) {
         // A half-filled demonstration database would only mislead; a local one is removed.
         if (conexao.embedded)

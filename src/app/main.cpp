@@ -1,4 +1,5 @@
 #include "app/AplicacaoRotulim.h"
+#include "app/SinaisTermino.h"
 #include "app/TfrmAbertura.h"
 #include "app/TfrmRotulim.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     int argcApp = argc > 0 ? 1 : 0;
     AplicacaoRotulim app(argcApp, argv);
     app.instalarTraducoes();
+    SinaisTermino sinais; // before the database engine is loaded, which keeps these handlers
 
     // Created first, so it is the main window; its start-up sequence runs now and it stays hidden.
     TfrmRotulim frmRotulim;

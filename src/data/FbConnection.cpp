@@ -83,6 +83,7 @@ void FbConnection::open(const FbConnectionSettings& settings)
             throw;
         }
     });
+    FbLibrary::devolverSinais();
     m_session = std::make_unique<FbSession>();
     m_session->library = &library;
     m_session->attachment = attachment;
@@ -276,6 +277,7 @@ void FbConnection::createDatabase(const FbConnectionSettings& settings, const QS
             Firebird::IAttachment* a = provider->createDatabase(st, settings.database.toUtf8().constData(),
                                                                 unsigned(dpb.size()), dpb.data());
             a->detach(st);
+            FbLibrary::devolverSinais();
         } catch (...) {
             provider->release();
             throw;

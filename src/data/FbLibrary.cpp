@@ -9,6 +9,41 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <signal.h>
+
+namespace {
+struct SinaisDoPrograma
+{
+    bool guardados = false;
+    struct sigaction interrupcao{};
+    struct sigaction termino{};
+};
+
+SinaisDoPrograma& sinais()
+{
+    static SinaisDoPrograma s;
+    return s;
+}
+
+void guardarSinais()
+{
+    SinaisDoPrograma& s = sinais();
+    if (s.guardados)
+        return;
+    ::sigaction(SIGINT, nullptr, &s.interrupcao);
+    ::sigaction(SIGTERM, nullptr, &s.termino);
+    s.guardados = true;
+}
+} // namespace
+
+void FbLibrary::devolverSinais()
+{
+    const SinaisDoPrograma& s = sinais();
+    if (!s.guardados)
+        return;
+    ::sigaction(SIGINT, &s.interrupcao, nullptr);
+    ::sigaction(SIGTERM, &s.termino, nullptr);
+}
 
 FbLibrary& FbLibrary::load(const QString& file)
 {
@@ -18,6 +53,7 @@ FbLibrary& FbLibrary::load(const QString& file)
     std::lock_guard lock(mutex);
     if (auto it = loaded.find(file); it != loaded.end())
         return *it->second;
+    guardarSinais();
 
     void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

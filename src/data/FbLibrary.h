@@ -22,6 +22,11 @@ public:
     Firebird::IUtil* util() const;
     Firebird::IProvider* provider() const; // the dispatcher; callers release it
 
+    // The engine takes SIGINT and SIGTERM for itself when it starts and then ignores them for the
+    // process: put back the handlers the program had before the library was loaded. Called after every
+    // attachment.
+    static void devolverSinais();
+
 private:
     FbLibrary(QString file, Firebird::IMaster* master) : m_file(std::move(file)), m_master(master) {}
 

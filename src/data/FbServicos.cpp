@@ -48,6 +48,7 @@ FbServicos::FbServicos(const FbConnectionSettings& settings) : m_embutido(settin
         try {
             auto* s = provider->attachServiceManager(st, "service_mgr", unsigned(spb.size()), spb.data());
             provider->release();
+            FbLibrary::devolverSinais();
             return s;
         } catch (...) {
             provider->release();

@@ -64,11 +64,18 @@ void TesteExecutavel::abreESegueAberto()
     // Neither a crash nor an exit: it sits on its window, as a user would see it.
     const bool terminou = programa.waitForFinished(esperaMs);
     const QString erro = QString::fromUtf8(programa.readAllStandardError());
-    if (!terminou) {
+    QVERIFY2(!terminou, qPrintable(QStringLiteral("code %1: %2").arg(programa.exitCode()).arg(erro)));
+
+    // The session ending (SIGTERM) closes it in order, also with the database engine loaded.
+    programa.terminate();
+    const bool encerrou = programa.waitForFinished(10000);
+    if (!encerrou) {
         programa.kill();
         programa.waitForFinished();
     }
-    QVERIFY2(!terminou, qPrintable(QStringLiteral("code %1: %2").arg(programa.exitCode()).arg(erro)));
+    QVERIFY2(encerrou, "SIGTERM did not end the program");
+    QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa.exitCode(), 0);
 }
 
 ROTULIM_TESTE_GUI(TesteExecutavel)

@@ -95,6 +95,9 @@ CREATE TABLE COD_BARRAS (
     CONSTRAINT PK_COD_BARRAS PRIMARY KEY (ID)
 );
 
+-- The list is always ordered by model: with the index the first rows come without sorting the table.
+CREATE INDEX IDX_ETQ_MODELO ON ETQ (MODELO);
+
 CREATE INDEX IDX_COD_BARRAS_REF_TAMANHO ON COD_BARRAS (REF, TAMANHO);
 
 CREATE GENERATOR GEN_ETQ;

@@ -58,8 +58,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "uso: render_samples <pasta>\n");
+        std::fprintf(stderr, "uso: render_samples <pasta> | --listar\n");
         return 2;
+    }
+    if (QByteArray(argv[1]) == "--listar") { // the label types that print through a layout, one per line
+        for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos())
+            if (tipo.saida != TiposEtiqueta::Saida::Zebra)
+                std::printf("%s\n", qPrintable(tipo.nome));
+        return 0;
     }
     QDir pasta(QString::fromLocal8Bit(argv[1]));
     pasta.mkpath(QStringLiteral("."));

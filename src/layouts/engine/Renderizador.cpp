@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -75,8 +76,14 @@ const TextoFormatado& formatar(const FonteResolvida& f, const QString& texto)
         formatado->largura = linha.naturalTextWidth();
     }
     formatado->altura = f.metricas.height();
-    for (const QGlyphRun& g : formatado->glifos)
-        formatado->tinta |= g.boundingRect();
+    // The glyphs' own outlines, not the line box: a tall line whose letters fit needs no clip.
+    for (const QGlyphRun& g : formatado->glifos) {
+        const QRawFont fonte = g.rawFont();
+        const QList<quint32> indices = g.glyphIndexes();
+        const QList<QPointF> posicoes = g.positions();
+        for (qsizetype i = 0; i < indices.size(); ++i)
+            formatado->tinta |= fonte.boundingRect(indices[i]).translated(posicoes[i]);
+    }
     return **cache.insert(chave, formatado);
 }
 
@@ -293,7 +300,13 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const 
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRects(barras.data(), int(barras.size())); // one call: far less for a printer or PDF to carry
+    // The bars in the device's own pixels: their edges are whole pixels already, and a printer or PDF
+    // then carries short integers instead of scaled decimals.
+    for (QRectF& b : barras)
+        b = QRectF(t.mapRect(b).toRect());
+    p.setTransform(QTransform());
+    p.drawRects(barras.data(), int(barras.size())); // one call for all bars
+    p.setTransform(t);
     for (const Texto& tx : textos)
         desenharGlifos(p, *tx.formatado, tx.origem, Qt::black);
 }

@@ -1,6 +1,7 @@
 #include "app/TfrmRotulim.h"
 
 #include "Versao.h"
+#include "app/AbaConfiguracao.h"
 #include "app/AbaDetalhes.h"
 #include "app/ExibirMensagem.h"
 #include "app/Saida.h"
@@ -40,11 +41,10 @@ void TfrmRotulim::montarJanela()
     listagem->setObjectName(QStringLiteral("tbsListagem1"));
     m_detalhes = new AbaDetalhes;
     m_detalhes->setObjectName(QStringLiteral("tbsDetalhes"));
-    auto* configuracao = new QWidget;
-    configuracao->setObjectName(QStringLiteral("TabSheet1"));
+    m_configuracaoAba = new AbaConfiguracao;
     m_pgcDados->addTab(listagem, QStringLiteral("Listagem"));
     m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
-    m_pgcDados->addTab(configuracao, QStringLiteral("Configuração"));
+    m_pgcDados->addTab(m_configuracaoAba, QStringLiteral("Configuração"));
     m_pgcDados->setCurrentWidget(m_detalhes);
     setCentralWidget(m_pgcDados);
 

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class AbaConfiguracao;
 class AbaDetalhes;
 class QKeyEvent;
 class QLabel;
@@ -24,6 +25,7 @@ public:
     ~TfrmRotulim() override;
 
     AbaDetalhes* detalhes() const { return m_detalhes; }
+    AbaConfiguracao* configuracaoAba() const { return m_configuracaoAba; }
     // The data module; null when start-up stopped before the connection.
     Tdm* dm() const { return m_dm.get(); }
 
@@ -43,6 +45,7 @@ private:
 
     QTabWidget* m_pgcDados = nullptr;
     AbaDetalhes* m_detalhes = nullptr;
+    AbaConfiguracao* m_configuracaoAba = nullptr;
     QLabel* m_pnlVersao = nullptr;
 
     Configuracao m_configuracao;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+// The "Configuração" tab (TabSheet1): the logo area, the Zebra printer setting and the backup and
+// restore buttons.
+class AbaConfiguracao : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AbaConfiguracao(QWidget* parent = nullptr);
+
+    // An empty container covering the logo area of the tab: from 480,72 to 624,260 in tab coordinates.
+    // Inside it imgLogo stands at 20,0 (105 x 105), btnSelecionaLogo at 0,112 and btnRemoverLogo at
+    // 0,152 (144 x 36 each).
+    QWidget* areaLogo() const { return m_areaLogo; }
+
+private:
+    QWidget* m_areaLogo = nullptr;
+};

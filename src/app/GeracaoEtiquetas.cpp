@@ -1,0 +1,95 @@
+#include "app/GeracaoEtiquetas.h"
+
+#include "app/ExibirMensagem.h"
+#include "app/PreviewEtiquetas.h"
+#include "data/FbConnection.h"
+#include "data/Tamanhos.h"
+#include "labels/EmissorCodigoBarras.h"
+#include "labels/GeradorEtiquetas.h"
+#include "zebra/ImpressoraCups.h"
+#include "zebra/Impressoras.h"
+#include "zebra/ImprimirEtiquetasZebra.h"
+
+namespace {
+QString aparado(const QString& texto)
+{
+    return GeradorEtiquetas::tipoLimpo(texto); // characters below 33 off both ends
+}
+
+void erro(const QString& texto)
+{
+    ExibirMensagem(QStringLiteral("Erro!"), texto, {QStringLiteral("OK")}, 2);
+}
+} // namespace
+
+GeracaoEtiquetas::GeracaoEtiquetas(FbConnection& conexao, FonteGeracao fonte, QWidget* janela)
+    : m_conexao(conexao), m_fonte(std::move(fonte)), m_janela(janela), m_despacho(m_fonte.imagens),
+      m_hoje([] { return QDate::currentDate(); }), m_impressoraRaw(std::make_unique<ImpressoraCups>())
+{
+}
+
+GeracaoEtiquetas::~GeracaoEtiquetas() = default;
+
+void GeracaoEtiquetas::definirImpressoraRaw(std::unique_ptr<ImpressoraRaw> impressora)
+{
+    m_impressoraRaw = std::move(impressora);
+}
+
+void GeracaoEtiquetas::GerarEtiquetas()
+{
+    const QString tipo = GeradorEtiquetas::tipoLimpo(m_fonte.tipoMostrado());
+    GeradorEtiquetas::TextosQuantidade quantidades;
+    for (size_t i = 0; i < Tamanhos.size(); ++i)
+        quantidades[i] = m_fonte.textoEditor(CatalogoTamanhos::nomeEditor(Tamanhos[i]));
+
+    // A new store for every generation: if issuing a number fails, nothing of this one is printed.
+    m_linhas.clear();
+    EmissorCodigoBarras emissor(m_conexao);
+    m_linhas = GeradorEtiquetas::expandir(m_fonte.registro(), tipo, quantidades, &emissor);
+    if (m_linhas.isEmpty()) {
+        erro(QStringLiteral("Nada encontrado para gerar etiqueta"));
+        return;
+    }
+
+    const DespachoEtiquetas::Resultado r = m_despacho.preparar(tipo);
+    switch (r.acao) {
+    case DespachoEtiquetas::Resultado::Acao::Nada:
+        return;
+    case DespachoEtiquetas::Resultado::Acao::Zebra:
+        imprimirZebra(r.comCodigoBarras);
+        return;
+    case DespachoEtiquetas::Resultado::Acao::Preview:
+        if (r.avisarSemImagem)
+            erro(QStringLiteral("Necessário colocar uma imagem"));
+        PreviewEtiquetas::abrir(*r.layout, m_linhas, m_hoje(), m_janela);
+        return;
+    }
+}
+
+void GeracaoEtiquetas::imprimirZebra(bool comCodigoBarras)
+{
+    // The setting is read afresh: a printer saved a moment ago is used without restarting.
+    QString impressora;
+    {
+        FbResultSet conf = m_conexao.query(QStringLiteral("select * from TBLCONFIG"));
+        if (conf.next() && conf.indexOf(QStringLiteral("IMP_ZEBRA")) >= 0)
+            impressora = aparado(conf.value(QStringLiteral("IMP_ZEBRA")).toString());
+    }
+    if (impressora.isEmpty()) {
+        erro(QStringLiteral(
+            "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de configuração."));
+        return;
+    }
+    if (!Impressoras::ImpressoraExiste(impressora)) {
+        erro(QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") + impressora);
+        return;
+    }
+    const QImage logo = m_fonte.imagens().logo; // a copy for this job only, released on every path
+    if (logo.isNull()) {
+        erro(QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
+        return;
+    }
+    ImprimirEtiquetasZebra(impressora, m_linhas, logo, comCodigoBarras, *m_impressoraRaw);
+    ExibirMensagem(QStringLiteral("Ok!"), QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora,
+                   {QStringLiteral("OK")}, 0);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/FonteGeracao.h"
+#include "labels/LinhaImpressao.h"
+#include "layouts/DespachoEtiquetas.h"
+
+#include <QDate>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class FbConnection;
+class ImpressoraRaw;
+class QWidget;
+
+// "Gerar Etiqueta": the current record's print rows (barcode numbers issued as needed), then the layout's
+// preview, or the Zebra job. Owns the layout objects, kept from one generation to the next.
+class GeracaoEtiquetas
+{
+public:
+    GeracaoEtiquetas(FbConnection& conexao, FonteGeracao fonte, QWidget* janela);
+    ~GeracaoEtiquetas();
+
+    void GerarEtiquetas();
+
+    // The rows of the last generation (the print-row store).
+    const QVector<LinhaImpressao>& linhas() const { return m_linhas; }
+    DespachoEtiquetas& despacho() { return m_despacho; }
+
+    // Seams: the clock of the date elements, and the raw printer of the Zebra jobs.
+    void definirRelogio(std::function<QDate()> hoje) { m_hoje = std::move(hoje); }
+    void definirImpressoraRaw(std::unique_ptr<ImpressoraRaw> impressora);
+
+private:
+    void imprimirZebra(bool comCodigoBarras);
+
+    FbConnection& m_conexao;
+    FonteGeracao m_fonte;
+    QWidget* m_janela;
+    QVector<LinhaImpressao> m_linhas;
+    DespachoEtiquetas m_despacho;
+    std::function<QDate()> m_hoje;
+    std::unique_ptr<ImpressoraRaw> m_impressoraRaw;
+};

@@ -1,0 +1,232 @@
+#include "DialogosFalsos.h"
+#include "TesteGui.h"
+#include "app/GeracaoEtiquetas.h"
+#include "data/FbConnection.h"
+#include "data/Tamanhos.h"
+#include "fixtures/BancoTeste.h"
+#include "fixtures/ServidorCups.h"
+#include "fixtures/ServidorTeste.h"
+#include "labels/ErroEtiqueta.h"
+#include "layouts/engine/LayoutEtiqueta.h"
+#include "zebra/ImpressoraRaw.h"
+
+#include <QPrintPreviewDialog>
+
+namespace {
+
+QImage figura()
+{
+    QImage imagem(40, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    return imagem;
+}
+
+QList<QPrintPreviewDialog*> previews()
+{
+    QList<QPrintPreviewDialog*> lista;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
+            lista << p;
+    return lista;
+}
+
+void fecharPreviews()
+{
+    for (QPrintPreviewDialog* p : previews())
+        p->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Keeps what a Zebra job would have sent.
+class ImpressoraGuardada : public ImpressoraRaw
+{
+public:
+    bool enviar(const QString& impressora, const QByteArray& dados) override
+    {
+        *m_destino = impressora;
+        *m_dados = dados;
+        return true;
+    }
+    QString* m_destino;
+    QByteArray* m_dados;
+};
+
+} // namespace
+
+// "Gerar Etiqueta" from the window's sources to the preview or the Zebra job.
+class TesteGeracao : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> m_banco;
+    FbConnection m_fb;
+    QString m_tipo;
+    QMap<QString, QString> m_quantidades; // by editor name
+    ImagensJanela m_imagens;
+    RegistroEtiqueta m_registro;
+    QWidget m_janela;
+
+    std::unique_ptr<GeracaoEtiquetas> geracao()
+    {
+        FonteGeracao fonte;
+        fonte.tipoMostrado = [this] { return m_tipo; };
+        fonte.registro = [this] { return m_registro; };
+        fonte.textoEditor = [this](const QString& nome) -> std::optional<QString> {
+            return m_quantidades.value(nome, QString());
+        };
+        fonte.imagens = [this] { return m_imagens; };
+        return std::make_unique<GeracaoEtiquetas>(m_fb, fonte, &m_janela);
+    }
+
+private slots:
+    void initTestCase() { InicializarTamanhos(); }
+    void init()
+    {
+        m_banco = BancoTeste::embutido();
+        m_fb.open(m_banco->settings());
+        m_registro = {};
+        m_registro.REF = QStringLiteral("A1");
+        m_registro.COR = QStringLiteral("Preto");
+        m_quantidades = {{QStringLiteral("edtQ38"), QStringLiteral("2")}};
+        m_imagens = {};
+    }
+    void cleanup()
+    {
+        fecharPreviews();
+        m_fb.close();
+        m_banco.reset();
+    }
+
+    void nadaParaGerar()
+    {
+        DialogosFalsos dialogos;
+        m_tipo = QStringLiteral("60 x 30 - Com Código Barras");
+        m_quantidades = {{QStringLiteral("edtQ38"), QStringLiteral("0")}, {QStringLiteral("edtQP"), QStringLiteral("x")}};
+        auto g = geracao();
+        g->GerarEtiquetas();
+        QCOMPARE(dialogos.mensagens().size(), 1);
+        QCOMPARE(dialogos.mensagens()[0].texto, QStringLiteral("Nada encontrado para gerar etiqueta"));
+        QCOMPARE(dialogos.mensagens()[0].titulo, QStringLiteral("Erro!"));
+        QVERIFY(previews().isEmpty());
+    }
+
+    void previewPorGeracao_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("comFoto");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("1 coluna sem, com branco") << "50 x 30 - 1 Coluna - Sem Código Barras " << false << ""
+                                                  << "Emissão de Etiqueta";
+        QTest::newRow("100 x 150 sem foto: aviso e preview") << "100 x 150" << false << "Necessário colocar uma imagem"
+                                                             << "Emissão de Etiqueta";
+        QTest::newRow("100 x 150 com foto") << "100 x 150" << true << "" << "Emissão de Etiqueta";
+        QTest::newRow("29 x 90: janela do motor") << "29 x 90 - Com Código Barras" << false << "" << "";
+    }
+    void previewPorGeracao()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, comFoto);
+        QFETCH(QString, aviso);
+        QFETCH(QString, titulo);
+        DialogosFalsos dialogos;
+        m_tipo = tipo;
+        if (comFoto)
+            m_imagens.produto = figura();
+        auto g = geracao();
+        g->GerarEtiquetas();
+        g->GerarEtiquetas(); // each generation opens its own preview
+        QCOMPARE(dialogos.mensagens().size(), aviso.isEmpty() ? 0 : 2);
+        if (!aviso.isEmpty())
+            QCOMPARE(dialogos.mensagens()[0].texto, aviso);
+        QTRY_COMPARE(previews().size(), 2);
+        for (QPrintPreviewDialog* p : previews()) {
+            QVERIFY(p->isMaximized());
+            QVERIFY(!p->isModal());
+            if (titulo.isEmpty())
+                QVERIFY(p->windowTitle() != QStringLiteral("Emissão de Etiqueta"));
+            else
+                QCOMPARE(p->windowTitle(), titulo);
+        }
+        QCOMPARE(g->linhas().size(), 2);
+    }
+
+    // The same layout object serves both types; the second dispatch hides the barcode again.
+    void comEDepoisSem()
+    {
+        DialogosFalsos dialogos;
+        auto g = geracao();
+        m_tipo = QStringLiteral("60 x 40 - Com Código Barras");
+        g->GerarEtiquetas();
+        LayoutEtiqueta* layout = g->despacho().existente(TiposEtiqueta::Saida::Rep60x40);
+        QVERIFY(layout->elemento(QStringLiteral("codbarras60_40"))->visivel);
+        QVERIFY(!g->linhas()[0].COD_BARRAS.isEmpty());
+        m_tipo = QStringLiteral("60 x 40 - Sem Código Barras");
+        g->GerarEtiquetas();
+        QCOMPARE(g->despacho().existente(TiposEtiqueta::Saida::Rep60x40), layout);
+        QVERIFY(!layout->elemento(QStringLiteral("codbarras60_40"))->visivel);
+        QVERIFY(g->linhas()[0].COD_BARRAS.isEmpty());
+    }
+
+    // A number that cannot be issued ends the generation with its error: no preview, nothing printed.
+    void falhaAoEmitirNaoMostraNada()
+    {
+        m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = '123' WHERE ID = 1"));
+        m_tipo = QStringLiteral("60 x 30 - Com Código Barras");
+        auto g = geracao();
+        QVERIFY_THROWS_EXCEPTION(ErroEtiqueta, g->GerarEtiquetas());
+        QVERIFY(previews().isEmpty());
+    }
+
+    void zebra_data()
+    {
+        QTest::addColumn<QString>("impressora");
+        QTest::addColumn<bool>("comLogo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem impressora") << "" << true
+                                        << "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de "
+                                           "configuração.";
+        QTest::newRow("não instalada") << "Sumiu" << true
+                                       << "A impressora configurada não está instalada no Windows:\r\nSumiu";
+        QTest::newRow("sem logo") << "zebrateste" << false
+                                  << "Logo não carregada. Configure o LOGO na tabela de configuração.";
+        QTest::newRow("enviada") << "zebrateste" << true << "Etiquetas enviadas para a Zebra:\r\nzebrateste";
+    }
+    void zebra()
+    {
+        QFETCH(QString, impressora);
+        QFETCH(bool, comLogo);
+        QFETCH(QString, mensagem);
+        ServidorCups cups;
+        if (!cups.iniciar()) {
+            if (ServidorTeste::emCI())
+                QFAIL(qPrintable(cups.motivo()));
+            QSKIP(qPrintable(cups.motivo()));
+        }
+        QVERIFY(cups.criarFilaRaw(QStringLiteral("ZebraTeste")));
+        m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = ? WHERE ID = 1"), {impressora});
+        if (comLogo)
+            m_imagens.logo = figura();
+        m_tipo = QStringLiteral("60 x 30 - Com Código Barras - ZEBRA");
+        QString destino;
+        QByteArray dados;
+        auto saida = std::make_unique<ImpressoraGuardada>();
+        saida->m_destino = &destino;
+        saida->m_dados = &dados;
+        DialogosFalsos dialogos;
+        auto g = geracao();
+        g->definirImpressoraRaw(std::move(saida));
+        g->GerarEtiquetas();
+        QCOMPARE(dialogos.mensagens().size(), 1);
+        QCOMPARE(dialogos.mensagens()[0].texto, mensagem);
+        const bool enviada = mensagem.startsWith(QStringLiteral("Etiquetas enviadas"));
+        QCOMPARE(dialogos.mensagens()[0].titulo, enviada ? QStringLiteral("Ok!") : QStringLiteral("Erro!"));
+        QCOMPARE(dados.count("^XA"), enviada ? 2 : 0);
+        if (enviada)
+            QCOMPARE(destino, impressora);
+        QVERIFY(previews().isEmpty());
+    }
+};
+
+ROTULIM_TESTE_GUI(TesteGeracao)
+#include "TesteGeracao.moc"

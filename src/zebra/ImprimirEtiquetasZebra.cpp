@@ -18,13 +18,15 @@ QString aparado(const QString& texto)
 }
 } // namespace
 
-QString MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras)
+QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras)
 {
-    QString trabalho;
-    trabalho.reserve(linhas.size() * (campoLogo.size() + 200));
+    // Built in one buffer of the final encoding, sized once: the logo's field is most of every label.
+    const QByteArray inicio = Zpl::inicioComLogo(campoLogo);
+    QByteArray trabalho;
+    trabalho.reserve(linhas.size() * (inicio.size() + 192));
     for (const LinhaImpressao& l : linhas)
-        trabalho += MontarZPLEtiqueta(comCodigoBarras ? aparado(l.COD_BARRAS) : QString(), aparado(l.REF),
-                                      aparado(l.COR), aparado(l.TAM), campoLogo);
+        Zpl::acrescentarEtiqueta(trabalho, inicio, comCodigoBarras ? aparado(l.COD_BARRAS) : QString(),
+                                 aparado(l.REF), aparado(l.COR), aparado(l.TAM));
     return trabalho;
 }
 
@@ -40,6 +42,6 @@ void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpres
     const QString campoLogo = ConverterLogoParaGFA(PrepararLogoZebra(logo));
     if (campoLogo.isEmpty())
         throw ErroEtiqueta(QStringLiteral("Falha ao converter logo para ZPL (^GFA)."));
-    if (!saida.enviar(impressora, MontarTrabalhoZebra(linhas, campoLogo, comCodigoBarras).toUtf8()))
+    if (!saida.enviar(impressora, MontarTrabalhoZebra(linhas, campoLogo, comCodigoBarras)))
         throw ErroEtiqueta(QStringLiteral("Falha ao enviar ZPL para a impressora: ") + impressora);
 }

@@ -12,5 +12,5 @@ class ImpressoraRaw;
 void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas, const QImage& logo,
                             bool comCodigoBarras, ImpressoraRaw& saida);
 
-// The job text of the rows, labels one after another with nothing in between.
-QString MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras);
+// The job of the rows in UTF-8, labels one after another with nothing in between.
+QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras);

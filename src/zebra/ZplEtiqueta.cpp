@@ -32,24 +32,33 @@ QString Zpl::campo(const QString& dados)
     return QStringLiteral("^FH^FD") + escapado;
 }
 
-QString MontarZPLEtiqueta(const QString& codigoBarras, const QString& referencia, const QString& cor,
-                          const QString& tamanho, const QString& campoLogo)
+QByteArray Zpl::inicioComLogo(const QString& campoLogo)
 {
-    QString zpl;
-    zpl.reserve(campoLogo.size() + 256);
-    zpl += QStringLiteral("^XA\r\n^CI28\r\n^PW480\r\n^LL240\r\n^LH0,0\r\n^FO10,20\r\n");
-    zpl += campoLogo;
-    zpl += QStringLiteral("\r\n^FS\r\n");
+    return QByteArrayLiteral("^XA\r\n^CI28\r\n^PW480\r\n^LL240\r\n^LH0,0\r\n^FO10,20\r\n") + campoLogo.toUtf8() +
+           QByteArrayLiteral("\r\n^FS\r\n");
+}
+
+void Zpl::acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const QString& codigoBarras,
+                              const QString& referencia, const QString& cor, const QString& tamanho)
+{
+    saida += inicio;
     if (!aparado(codigoBarras).isEmpty()) {
         // Automatic mode: the printer packs the digits in subset C, so 13 digits fit the label.
-        zpl += QStringLiteral("^FO190,20\r\n^BY2,2,60\r\n^BCN,60,Y,N,N,A\r\n");
-        zpl += Zpl::campo(codigoBarras);
-        zpl += QStringLiteral("^FS\r\n");
+        saida += QByteArrayLiteral("^FO190,20\r\n^BY2,2,60\r\n^BCN,60,Y,N,N,A\r\n");
+        saida += campo(codigoBarras).toUtf8();
+        saida += QByteArrayLiteral("^FS\r\n");
     }
     const QString linha = aparado(QStringLiteral("Ref: ") + referencia + QStringLiteral("   Cor: ") + cor +
                                   QStringLiteral("   Nº ") + tamanho);
-    zpl += QStringLiteral("^FO10,170^A0N,22,22");
-    zpl += Zpl::campo(linha);
-    zpl += QStringLiteral("^FS\r\n^XZ");
-    return zpl;
+    saida += QByteArrayLiteral("^FO10,170^A0N,22,22");
+    saida += campo(linha).toUtf8();
+    saida += QByteArrayLiteral("^FS\r\n^XZ");
+}
+
+QString MontarZPLEtiqueta(const QString& codigoBarras, const QString& referencia, const QString& cor,
+                          const QString& tamanho, const QString& campoLogo)
+{
+    QByteArray etiqueta;
+    Zpl::acrescentarEtiqueta(etiqueta, Zpl::inicioComLogo(campoLogo), codigoBarras, referencia, cor, tamanho);
+    return QString::fromUtf8(etiqueta);
 }

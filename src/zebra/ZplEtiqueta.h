@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The ZPL of one 60 × 30 mm label (480 × 240 dots): logo at the top left, Code 128 at the top right when
@@ -12,4 +13,9 @@ QString MontarZPLEtiqueta(const QString& codigoBarras, const QString& referencia
 namespace Zpl {
 // "^FD" + data, or "^FH^FD" + escaped data when the data holds a ZPL command character.
 QString campo(const QString& dados);
+// The start of every label of a job, up to and including the logo's field, in UTF-8.
+QByteArray inicioComLogo(const QString& campoLogo);
+// Appends one label (the bytes MontarZPLEtiqueta gives) to a job being built.
+void acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const QString& codigoBarras,
+                         const QString& referencia, const QString& cor, const QString& tamanho);
 } // namespace Zpl

@@ -57,7 +57,7 @@ private Q_SLOTS:
         ImpressoraCups cups;
         ImprimirEtiquetasZebra(QStringLiteral("ZebraTeste"), linhas, logo(), true, cups);
         const QByteArray esperado =
-            MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true).toUtf8();
+            MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true);
         QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido().size(), esperado.size(), 20000);
         QCOMPARE(m_cups->recebido(), esperado);
         QCOMPARE(m_cups->conexoes(), 1);

@@ -86,7 +86,11 @@ private Q_SLOTS:
         l.COR = QStringLiteral("AZUL\t");
         l.TAM = QStringLiteral("38");
         l.COD_BARRAS = QStringLiteral("7891234567895");
-        const QString trabalho = MontarTrabalhoZebra({l, l, l}, kLogo, true);
+        const QString trabalho = QString::fromUtf8(MontarTrabalhoZebra({l, l, l}, kLogo, true));
+        // The job is exactly its labels, one after another.
+        QCOMPARE(trabalho, MontarZPLEtiqueta(QStringLiteral("7891234567895"), QStringLiteral("123"), QStringLiteral("AZUL"),
+                                             QStringLiteral("38"), kLogo)
+                               .repeated(3));
         QVERIFY(trabalho.startsWith(QLatin1String("^XA\r\n")));
         QVERIFY(trabalho.endsWith(QLatin1String("^XZ")));
         QCOMPARE(trabalho.count(QLatin1String("^XA")), 3);

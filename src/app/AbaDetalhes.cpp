@@ -1,12 +1,22 @@
 #include "app/AbaDetalhes.h"
 
+#include "app/EditorPreco.h"
+#include "app/ExecutarProtegido.h"
+#include "app/ExibirMensagem.h"
+#include "app/LocalizarEditor.h"
+#include "app/PainelImagem.h"
+#include "app/VerificacaoEtiqueta.h"
+#include "data/FbConnection.h"
+#include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
+#include "layouts/TiposEtiqueta.h"
 
 #include <QComboBox>
-#include <QHash>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 namespace {
 
@@ -29,6 +39,8 @@ const char* const kGradeTamanhos[kColunasTamanho][kLinhasTamanho] = {
 };
 
 constexpr int kTopoBotoes = 553;
+// The picture area at the right of the editors.
+constexpr QRect kAreaImagem(591, 14, 156, 223);
 
 void vestirEditor(QWidget* editor)
 {
@@ -48,6 +60,24 @@ QString nomeEditorTamanho(const TTamanho& tamanho)
                                                                               : nome;
 }
 
+QString textoDe(const QVariant& valor)
+{
+    return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
+}
+
+// Marks the time the tab adds or removes a row of the list itself.
+struct Movendo
+{
+    explicit Movendo(bool& marca) : m_marca(marca) { m_marca = true; }
+    ~Movendo() { m_marca = false; }
+    bool& m_marca;
+};
+
+void erro(const QString& texto)
+{
+    ExibirMensagem(QStringLiteral("Erro!"), texto, {QStringLiteral("OK")}, 2);
+}
+
 } // namespace
 
 AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
@@ -57,6 +87,9 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
     m_cbbTipoEtiqueta = new QComboBox(this);
     m_cbbTipoEtiqueta->setObjectName(QStringLiteral("cbbTipoEtiqueta"));
     m_cbbTipoEtiqueta->setGeometry(129, 8, 421, 21);
+    for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos())
+        m_cbbTipoEtiqueta->addItem(tipo.nome);
+    m_cbbTipoEtiqueta->setCurrentIndex(-1);
     vestirEditor(m_cbbTipoEtiqueta);
     criarLegenda(QStringLiteral("Tipo da Etiqueta:"), m_cbbTipoEtiqueta, 0);
     ordemFoco << m_cbbTipoEtiqueta;
@@ -69,34 +102,35 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
     auto* edtEAN = criarEditor(QStringLiteral("edtEAN"), QStringLiteral("EAN:"), {383, 100, 167, 0}, 348);
     auto* edtMaterial =
         criarEditor(QStringLiteral("edtMaterial"), QStringLiteral("Material:"), {129, 130, 215, 0}, 0);
-    // The price is shown only: no operation of this window enables its editor.
-    auto* preco =
-        criarEditor(QStringLiteral("RxDBCurrEdit1"), QStringLiteral("Preço:"), {400, 136, 150, 0}, 348);
-    preco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_preco = new EditorPreco(this);
+    m_preco->setObjectName(QStringLiteral("RxDBCurrEdit1"));
+    m_preco->setGeometry(400, 136, 150, kAlturaEditor);
+    vestirEditor(m_preco);
+    criarLegenda(QStringLiteral("Preço:"), m_preco, 348);
     auto* edtEstampa =
         criarEditor(QStringLiteral("edtEstampa"), QStringLiteral("Estampa:"), {129, 158, 214, 0}, 0);
     ordemFoco << edtRef << edtSKU << edtModelo << edtCor << edtEAN << edtMaterial << edtEstampa;
+    m_textos = {{edtRef, QStringLiteral("REF"), QStringLiteral("Referência")},
+                {edtSKU, QStringLiteral("SKU"), QStringLiteral("SKU")},
+                {edtModelo, QStringLiteral("MODELO"), QStringLiteral("Modelo")},
+                {edtCor, QStringLiteral("COR"), QStringLiteral("Cor")},
+                {edtEAN, QStringLiteral("COD_BARRAS"), QStringLiteral("EAN")},
+                {edtMaterial, QStringLiteral("MATERIAL"), QStringLiteral("Material")},
+                {edtEstampa, QStringLiteral("ESTAMPA"), QStringLiteral("Estampa")}};
 
     criarEditoresTamanho(ordemFoco);
 
-    m_cbbImagem = new QComboBox(this);
-    m_cbbImagem->setObjectName(QStringLiteral("cbbImagem"));
-    m_cbbImagem->addItems({QStringLiteral("Sem imagem"), QStringLiteral("Com imagem")});
-    m_cbbImagem->setGeometry(602, 131, 145, 21);
-    m_cbbImagem->setAccessibleName(QStringLiteral("Imagem na etiqueta"));
-    ordemFoco << m_cbbImagem << preco;
-
+    m_painelImagem = new PainelImagem(this);
+    m_painelImagem->setGeometry(kAreaImagem);
+    ordemFoco << m_painelImagem->cbbImagem() << m_preco;
     for (int i = 1; i < ordemFoco.size(); ++i)
         QWidget::setTabOrder(ordemFoco[i - 1], ordemFoco[i]);
 
     QList<QWidget*> tamanhos;
-    for (const TTamanho& tamanho : Tamanhos)
-        tamanhos << findChild<QWidget*>(nomeEditorTamanho(tamanho));
+    for (const Vinculo& v : std::as_const(m_tamanhos))
+        tamanhos << v.editor;
     m_editoresRegistro << m_cbbTipoEtiqueta << edtRef << edtModelo << edtCor << edtMaterial << edtEstampa
-                       << m_cbbImagem << edtSKU << edtEAN << tamanhos;
-    for (QWidget* editor : std::as_const(m_editoresRegistro))
-        editor->setEnabled(false);
-    preco->setEnabled(false);
+                       << m_painelImagem->cbbImagem() << edtSKU << edtEAN << tamanhos;
 
     m_btnNovo = criarBotao(QStringLiteral("btnNovo"), QStringLiteral("Novo"),
                            QStringLiteral("Gera uma nova etiqueta"), 0, 123);
@@ -110,9 +144,64 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
                              QStringLiteral("Salvar a operação em aberto"), 489, 123);
     m_btnGera = criarBotao(QStringLiteral("btnGera"), QStringLiteral("Gerar Etiqueta"),
                            QStringLiteral("Gerar Etiqueta em vídeo"), 612, 143);
+    ligarBotao(m_btnNovo, &AbaDetalhes::btnNovoClick);
+    ligarBotao(m_btnAlterar, &AbaDetalhes::btnAlterarClick);
+    ligarBotao(m_btnExcluir, &AbaDetalhes::btnExcluirClick);
+    ligarBotao(m_btnCancelar, &AbaDetalhes::btnCancelarClick);
+    ligarBotao(m_btnSalvar, &AbaDetalhes::btnSalvarClick);
+
+    connect(m_cbbTipoEtiqueta, &QComboBox::currentIndexChanged, this, &AbaDetalhes::cbbTipoEtiquetaChange);
+    connect(m_painelImagem, &PainelImagem::imagemEscolhida, this,
+            [this](const QByteArray& bytes) { modelo().definirImagem(bytes); });
+    connect(m_painelImagem, &PainelImagem::imagemRemovida, this,
+            [this] { modelo().definirImagem(std::nullopt); });
+
+    ajustaComponentes(QStringLiteral("Desativa"));
     m_btnCancelar->setEnabled(false);
     m_btnSalvar->setEnabled(false);
     habilitarBotoesRegistro(false);
+}
+
+void AbaDetalhes::definirModelo(ModeloEtiquetas* modelo, FbConnection* conexao)
+{
+    m_modelo = modelo;
+    m_conexao = conexao;
+    m_limitesTexto.clear();
+    m_linha = -1;
+    connect(modelo, &ModeloEtiquetas::modelReset, this, [this] {
+        if (!operacaoEmAberto())
+            mostrarLinha(-1);
+    });
+    connect(modelo, &ModeloEtiquetas::dataChanged, this,
+            [this](const QModelIndex& de, const QModelIndex& ate) {
+                if (!operacaoEmAberto() && m_linha >= de.row() && m_linha <= ate.row())
+                    preencherEditores();
+            });
+}
+
+void AbaDetalhes::mostrarLinha(int linha)
+{
+    // The record open for editing stays on screen until it is saved or cancelled; while the tab adds or
+    // removes a row itself it sets the current row when done.
+    if (operacaoEmAberto() || m_movendo)
+        return;
+    m_linha = m_modelo && linha >= 0 && linha < m_modelo->rowCount() ? linha : -1;
+    preencherEditores();
+}
+
+void AbaDetalhes::abrirRegistro()
+{
+    CarregaFoto();
+    m_painelImagem->selecionarOpcao(m_modelo ? m_modelo->valor(m_linha, QStringLiteral("LOGO")) : QVariant());
+}
+
+void AbaDetalhes::CarregaFoto()
+{
+    if (!m_modelo || m_linha < 0) {
+        m_painelImagem->CarregaFoto(std::nullopt);
+        return;
+    }
+    m_painelImagem->CarregaFoto(m_modelo->imagem(m_linha));
 }
 
 bool AbaDetalhes::operacaoEmAberto() const
@@ -125,6 +214,260 @@ void AbaDetalhes::habilitarBotoesRegistro(bool haRegistro)
     m_btnAlterar->setEnabled(haRegistro);
     m_btnExcluir->setEnabled(haRegistro);
     m_btnGera->setEnabled(haRegistro);
+}
+
+bool AbaDetalhes::ajustaComponentes(const QString& modo)
+{
+    const bool ativa = modo.toLower() == QLatin1String("ativa");
+    for (const Vinculo& v : std::as_const(m_textos))
+        v.editor->setEnabled(ativa);
+    m_cbbTipoEtiqueta->setEnabled(ativa);
+    m_painelImagem->cbbImagem()->setEnabled(ativa);
+    m_painelImagem->btnSelecionaImagem()->setEnabled(ativa);
+    m_painelImagem->btnRemoverImagem()->setEnabled(ativa);
+    m_preco->setEnabled(ativa);
+    // The size editors are found by name, as the save finds them.
+    QWidget* janela = window();
+    for (const TTamanho& tamanho : Tamanhos)
+        if (QWidget* editor = localizarEditor(janela, CatalogoTamanhos::nomeEditor(tamanho)))
+            editor->setEnabled(ativa);
+    return true;
+}
+
+QVariantMap AbaDetalhes::registroAtual() const
+{
+    QVariantMap registro;
+    if (!m_modelo || m_linha < 0)
+        return registro;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        registro.insert(m_modelo->nomeColuna(c), m_modelo->valor(m_linha, m_modelo->nomeColuna(c)));
+    return registro;
+}
+
+QString AbaDetalhes::tipoEtiqueta() const
+{
+    return m_cbbTipoEtiqueta->currentText();
+}
+
+QImage AbaDetalhes::imagemProduto() const
+{
+    return m_painelImagem->imagemProduto();
+}
+
+bool AbaDetalhes::comImagem() const
+{
+    return m_painelImagem->comImagem();
+}
+
+void AbaDetalhes::btnNovoClick()
+{
+    FbConnection& fb = conexao();
+    // A failed search leaves the list without columns; a new row needs them.
+    if (modelo().columnCount() == 0)
+        modelo().abrirVazio();
+    fb.startTransaction();
+    m_insercao = true;
+    ajustaComponentes(QStringLiteral("Ativa"));
+    m_btnNovo->setEnabled(false);
+    habilitarBotoesRegistro(false);
+    m_btnSalvar->setEnabled(true);
+    m_btnCancelar->setEnabled(true);
+    emit edicaoMudou(true);
+
+    m_linhaAntesNovo = m_linha;
+    {
+        const Movendo movendo(m_movendo);
+        m_linha = modelo().inserir();
+    }
+    preencherEditores();
+    emit linhaAtualDefinida(m_linha);
+    m_cbbTipoEtiqueta->setCurrentIndex(0);
+    m_cbbTipoEtiqueta->setFocus();
+    m_painelImagem->mostrarMarcador();
+}
+
+void AbaDetalhes::btnAlterarClick()
+{
+    conexao().startTransaction();
+    m_insercao = false;
+    ajustaComponentes(QStringLiteral("Ativa"));
+    m_btnNovo->setEnabled(false);
+    habilitarBotoesRegistro(false);
+    m_btnSalvar->setEnabled(true);
+    m_btnCancelar->setEnabled(true);
+    emit edicaoMudou(true);
+    findChild<QLineEdit*>(QStringLiteral("edtRef"))->setFocus();
+    modelo().alterar(m_linha);
+}
+
+void AbaDetalhes::btnExcluirClick()
+{
+    if (ExibirMensagem(QStringLiteral("Confirmação"), QStringLiteral("Deseja excluir a Etiqueta?"),
+                       {QStringLiteral("Sim"), QStringLiteral("Não")}, 3) != 0)
+        return;
+    FbConnection& fb = conexao();
+    const int linha = m_linha;
+    fb.startTransaction();
+    try {
+        const Movendo movendo(m_movendo);
+        modelo().excluir(linha);
+        fb.commit();
+    } catch (...) {
+        // Left open, the transaction would take every later change with it, uncommitted.
+        if (fb.inTransaction())
+            fb.rollback();
+        throw;
+    }
+    // The row after the deleted one becomes current, or the one before it at the end of the list.
+    m_linha = std::min(linha, modelo().rowCount() - 1);
+    preencherEditores();
+    emit linhaAtualDefinida(m_linha);
+    CarregaFoto();
+    if (modelo().rowCount() == 0) {
+        habilitarBotoesRegistro(false);
+        m_painelImagem->mostrarMarcador();
+    } else {
+        habilitarBotoesRegistro(true);
+    }
+}
+
+void AbaDetalhes::btnCancelarClick()
+{
+    {
+        const Movendo movendo(m_movendo);
+        modelo().cancelar();
+    }
+    if (conexao().inTransaction())
+        conexao().rollback();
+    if (m_insercao)
+        m_linha = m_linhaAntesNovo < modelo().rowCount() ? m_linhaAntesNovo : -1;
+    encerrarEdicao();
+    CarregaFoto();
+}
+
+void AbaDetalhes::btnSalvarClick()
+{
+    const std::optional<QHash<QString, int>> quantidades = VerificacaoEtiqueta::quantidades(window());
+    if (!quantidades || !gravarEditores(*quantidades))
+        return;
+    if (m_insercao)
+        definirValor(QStringLiteral("ID"), conexao().nextGeneratorValue(QStringLiteral("GEN_ETQ")));
+    definirValor(QStringLiteral("LOGO"),
+                 m_painelImagem->comImagem() ? QStringLiteral("S") : QStringLiteral("N"));
+    modelo().gravar();
+    conexao().commit();
+    encerrarEdicao();
+}
+
+bool AbaDetalhes::gravarEditores(const QHash<QString, int>& quantidades)
+{
+    // Texts longer than their column and a price that is not an amount stop the save like the checks of
+    // the quantities do, before anything is written.
+    if (m_limitesTexto.isEmpty())
+        m_limitesTexto = VerificacaoEtiqueta::limitesTexto(conexao());
+    for (const Vinculo& v : std::as_const(m_textos))
+        if (!VerificacaoEtiqueta::cabeNaColuna(v.legenda, v.editor->text(), m_limitesTexto.value(v.coluna)))
+            return false;
+    const std::optional<QVariant> preco = m_preco->valor();
+    if (!preco) {
+        erro(QStringLiteral("Valor inválido no campo Preço: ") + m_preco->text());
+        return false;
+    }
+
+    for (const Vinculo& v : std::as_const(m_textos)) {
+        const QString texto = v.editor->text();
+        // An empty editor leaves a null column null.
+        if (texto.isEmpty() && textoDe(modelo().valor(m_linha, v.coluna)).isEmpty())
+            definirValor(v.coluna, modelo().valor(m_linha, v.coluna));
+        else
+            definirValor(v.coluna, texto);
+    }
+    for (auto it = quantidades.cbegin(); it != quantidades.cend(); ++it)
+        definirValor(it.key(), it.value());
+    // A stored type that is not in the list is kept rather than emptied.
+    if (m_cbbTipoEtiqueta->currentIndex() >= 0)
+        definirValor(QStringLiteral("TIPO_ETQ"), m_cbbTipoEtiqueta->currentText());
+    definirValor(QStringLiteral("PRECO"), *preco);
+    return true;
+}
+
+void AbaDetalhes::definirValor(const QString& coluna, const QVariant& valor)
+{
+    const int c = modelo().coluna(coluna);
+    if (c >= 0)
+        modelo().setData(modelo().index(m_linha, c), valor);
+}
+
+void AbaDetalhes::encerrarEdicao()
+{
+    ajustaComponentes(QStringLiteral("Desativa"));
+    m_btnNovo->setEnabled(true);
+    m_btnSalvar->setEnabled(false);
+    m_btnCancelar->setEnabled(false);
+    habilitarBotoesRegistro(modelo().rowCount() > 0);
+    preencherEditores();
+    emit linhaAtualDefinida(m_linha);
+    emit edicaoMudou(false);
+}
+
+void AbaDetalhes::preencherEditores()
+{
+    auto valor = [this](const QString& coluna) {
+        return m_modelo && m_linha >= 0 ? m_modelo->valor(m_linha, coluna) : QVariant();
+    };
+    for (const Vinculo& v : std::as_const(m_textos))
+        v.editor->setText(textoDe(valor(v.coluna)));
+    for (const Vinculo& v : std::as_const(m_tamanhos))
+        v.editor->setText(textoDe(valor(v.coluna)));
+    m_preco->definirValor(valor(QStringLiteral("PRECO")));
+
+    const QString tipo = textoDe(valor(QStringLiteral("TIPO_ETQ")));
+    int indice = m_cbbTipoEtiqueta->findText(tipo);
+    if (indice < 0 && !tipo.trimmed().isEmpty())
+        for (int i = 0; i < m_cbbTipoEtiqueta->count() && indice < 0; ++i)
+            if (m_cbbTipoEtiqueta->itemText(i).trimmed() == tipo.trimmed())
+                indice = i;
+    m_cbbTipoEtiqueta->setCurrentIndex(indice);
+}
+
+void AbaDetalhes::cbbTipoEtiquetaChange()
+{
+    m_painelImagem->ocultarArea(TiposEtiqueta::ehZebra(m_cbbTipoEtiqueta->currentText()));
+}
+
+bool AbaDetalhes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut)
+        if (auto* editor = qobject_cast<QLineEdit*>(objeto))
+            edtQExit(editor);
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void AbaDetalhes::edtQExit(QLineEdit* editor)
+{
+    // Only an editor left exactly empty gets "0"; blanks or a wrong text wait for the save's checks.
+    if (editor->text().isEmpty())
+        editor->setText(QStringLiteral("0"));
+}
+
+ModeloEtiquetas& AbaDetalhes::modelo() const
+{
+    if (!m_modelo)
+        throw std::runtime_error("Sem conexão com o banco de dados.");
+    return *m_modelo;
+}
+
+FbConnection& AbaDetalhes::conexao() const
+{
+    if (!m_conexao || !m_conexao->isOpen())
+        throw std::runtime_error("Sem conexão com o banco de dados.");
+    return *m_conexao;
+}
+
+void AbaDetalhes::ligarBotao(QPushButton* botao, void (AbaDetalhes::*acao)())
+{
+    connect(botao, &QPushButton::clicked, this,
+            [this, acao] { executarProtegido([this, acao] { (this->*acao)(); }); });
 }
 
 QLineEdit* AbaDetalhes::criarEditor(const QString& nome, const QString& legenda, QRect geometria,
@@ -156,6 +499,7 @@ void AbaDetalhes::criarEditoresTamanho(QList<QWidget*>& ordemFoco)
     for (const TTamanho& tamanho : Tamanhos)
         porRotulo.insert(tamanho.rotulo, &tamanho);
 
+    QHash<const TTamanho*, QLineEdit*> editores;
     for (int coluna = 0; coluna < kColunasTamanho; ++coluna) {
         const int esquerda = kEsquerdaColuna[coluna];
         const int inicioLegenda =
@@ -167,9 +511,13 @@ void AbaDetalhes::criarEditoresTamanho(QList<QWidget*>& ordemFoco)
                                        {esquerda, kTopoTamanhos + linha * kPassoTamanhos, kLarguraTamanho, 0},
                                        inicioLegenda);
             editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            editor->installEventFilter(this);
+            editores.insert(tamanho, editor);
             ordemFoco << editor;
         }
     }
+    for (const TTamanho& tamanho : Tamanhos)
+        m_tamanhos.append({editores.value(&tamanho), CatalogoTamanhos::coluna(tamanho), tamanho.rotulo});
 }
 
 QPushButton* AbaDetalhes::criarBotao(const QString& nome, const QString& legenda, const QString& dica,

@@ -3,10 +3,13 @@
 #include "Versao.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaDetalhes.h"
+#include "app/AbaListagem.h"
 #include "app/ExibirMensagem.h"
+#include "app/PainelLogo.h"
 #include "app/Saida.h"
 #include "app/TratadorErros.h"
 #include "data/AtualizadorBanco.h"
+#include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
 
@@ -37,16 +40,16 @@ void TfrmRotulim::montarJanela()
 
     m_pgcDados = new QTabWidget(this);
     m_pgcDados->setObjectName(QStringLiteral("pgcDados"));
-    auto* listagem = new QWidget;
-    listagem->setObjectName(QStringLiteral("tbsListagem1"));
+    m_listagem = new AbaListagem;
     m_detalhes = new AbaDetalhes;
     m_detalhes->setObjectName(QStringLiteral("tbsDetalhes"));
     m_configuracaoAba = new AbaConfiguracao;
-    m_pgcDados->addTab(listagem, QStringLiteral("Listagem"));
+    m_pgcDados->addTab(m_listagem, QStringLiteral("Listagem"));
     m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
     m_pgcDados->addTab(m_configuracaoAba, QStringLiteral("Configuração"));
     m_pgcDados->setCurrentWidget(m_detalhes);
     setCentralWidget(m_pgcDados);
+    m_logo = new PainelLogo(m_configuracaoAba->areaLogo());
 
     QStatusBar* barra = statusBar();
     barra->setObjectName(QStringLiteral("StatusBar1"));
@@ -96,25 +99,27 @@ void TfrmRotulim::executarInicio()
     // The installation code and the service settings are read by the online services when they join.
     m_credenciais = Credenciais::ler(Configuracao::pasta());
 
-    if (!m_dm)
+    if (!m_dm) {
         m_dm = std::make_unique<Tdm>();
+        ligarRegistros();
+    }
     m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco);
 
     InicializarTamanhos();
     AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
     abrirConsultas();
-    // The printer list and the pictures are loaded here once their tabs exist.
+    // The printer list is loaded here once its panel exists.
+    m_detalhes->CarregaFoto();
+    const QVariant logo = m_qryCONF.value(QStringLiteral("LOGO"));
+    m_logo->CarregaLogo(logo.isNull() ? std::nullopt : std::optional<QByteArray>(logo.toByteArray()));
 
-    m_detalhes->habilitarBotoesRegistro(m_registrosLista > 0);
+    m_detalhes->habilitarBotoesRegistro(m_qryETQ->rowCount() > 0);
 }
 
 void TfrmRotulim::abrirConsultas()
 {
     // The list starts empty; the user fills it by searching.
-    m_registrosLista = 0;
-    FbResultSet lista = m_dm->FB.query(QStringLiteral("SELECT * FROM ETQ WHERE 1=2"));
-    while (lista.next())
-        ++m_registrosLista;
+    m_qryETQ->abrirVazio();
 
     // The configuration row is kept in memory: an open cursor would hold a transaction for the whole run.
     m_qryCONF.clear();
@@ -124,6 +129,26 @@ void TfrmRotulim::abrirConsultas()
             m_qryCONF.insert(conf.columnName(i), conf.value(i));
     }
     conf.close();
+}
+
+void TfrmRotulim::ligarRegistros()
+{
+    // One record list for the grid and the editors: its current row is the record being shown.
+    m_qryETQ = std::make_unique<ModeloEtiquetas>(m_dm->FB);
+    m_listagem->definirModelo(m_qryETQ.get());
+    m_detalhes->definirModelo(m_qryETQ.get(), &m_dm->FB);
+    m_logo->definirConexao(&m_dm->FB);
+    connect(m_listagem, &AbaListagem::linhaAtualMudou, m_detalhes, &AbaDetalhes::mostrarLinha);
+    connect(m_detalhes, &AbaDetalhes::linhaAtualDefinida, m_listagem, &AbaListagem::irParaLinha);
+    connect(m_detalhes, &AbaDetalhes::edicaoMudou, m_listagem, &AbaListagem::definirEdicaoEmAberto);
+    connect(m_listagem, &AbaListagem::pesquisaConcluida, m_detalhes, &AbaDetalhes::habilitarBotoesRegistro);
+    connect(m_listagem, &AbaListagem::registroAberto, this, [this](int linha) {
+        m_detalhes->mostrarLinha(linha);
+        m_detalhes->abrirRegistro();
+        m_pgcDados->setCurrentWidget(m_detalhes);
+    });
+    connect(m_logo, &PainelLogo::logoGravada, this,
+            [this](const QByteArray& bytes) { m_qryCONF.insert(QStringLiteral("LOGO"), bytes); });
 }
 
 void TfrmRotulim::showEvent(QShowEvent* evento)

@@ -9,6 +9,9 @@
 
 class AbaConfiguracao;
 class AbaDetalhes;
+class AbaListagem;
+class ModeloEtiquetas;
+class PainelLogo;
 class QKeyEvent;
 class QLabel;
 class QTabWidget;
@@ -25,6 +28,10 @@ public:
     ~TfrmRotulim() override;
 
     AbaDetalhes* detalhes() const { return m_detalhes; }
+    AbaListagem* listagem() const { return m_listagem; }
+    PainelLogo* logo() const { return m_logo; }
+    // The record list (qryETQ) the list grid and the Detalhes editors share; null before the data module.
+    ModeloEtiquetas* qryETQ() const { return m_qryETQ.get(); }
     AbaConfiguracao* configuracaoAba() const { return m_configuracaoAba; }
     // The data module; null when start-up stopped before the connection.
     Tdm* dm() const { return m_dm.get(); }
@@ -39,12 +46,15 @@ private:
     void FormCreate();
     void executarInicio();
     void abrirConsultas();
+    void ligarRegistros();
     void FormShow();
     bool FormCloseQuery();
     bool FormKeyDown(QKeyEvent* evento);
 
     QTabWidget* m_pgcDados = nullptr;
     AbaDetalhes* m_detalhes = nullptr;
+    AbaListagem* m_listagem = nullptr;
+    PainelLogo* m_logo = nullptr;
     AbaConfiguracao* m_configuracaoAba = nullptr;
     QLabel* m_pnlVersao = nullptr;
 
@@ -52,6 +62,6 @@ private:
     Credenciais m_credenciais;
     std::unique_ptr<Tdm> m_dm;
     QVariantMap m_qryCONF; // the configuration row, column name -> value
-    int m_registrosLista = 0;
+    std::unique_ptr<ModeloEtiquetas> m_qryETQ; // after m_dm: closed before the connection
     bool m_mostrada = false;
 };

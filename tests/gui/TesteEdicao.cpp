@@ -117,6 +117,11 @@ void TesteEdicao::novoSemQuantidades()
     QVERIFY(janela.detalhes()->operacaoEmAberto());
     QVERIFY(janela.fb().inTransaction());
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 0);
+
+    // Still open: the window refuses to close.
+    QVERIFY(!janela->close());
+    QCOMPARE(janela.dialogos.mensagens().last().texto,
+             QStringLiteral("Sistema Rotulim tem operção em aberto, impossível ser fechado."));
 }
 
 void TesteEdicao::ordemDasVerificacoes()

@@ -3,11 +3,13 @@
 #include "app/AbaListagem.h"
 #include "app/PainelImagem.h"
 #include "app/PainelLogo.h"
+#include "app/SeletorImagem.h"
 #include "data/ModeloEtiquetas.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -64,6 +66,7 @@ class TesteImagens : public QObject
     Q_OBJECT
 
 private slots:
+    void dialogoDeArquivoDeVerdade();
     void escolherImagemDoProduto_data();
     void escolherImagemDoProduto();
     void cancelarDescartaAImagem();
@@ -85,6 +88,42 @@ private:
         return caminho;
     }
 };
+
+void TesteImagens::dialogoDeArquivoDeVerdade()
+{
+    JanelaTeste janela(registroComFoto);
+    SeletorImagem::setRespondente({}); // the real dialog for this test
+    janela->listagem()->btnPesquisaClick();
+    janela.clicar(QStringLiteral("btnAlterar"));
+    const QString caminho = arquivo(QStringLiteral("foto.webp"), desenho("png"));
+
+    QString titulo;
+    QStringList filtros;
+    auto* espera = new QTimer(this);
+    espera->setInterval(20);
+    connect(espera, &QTimer::timeout, this, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible())
+            return;
+        espera->stop();
+        titulo = dialogo->windowTitle();
+        filtros = dialogo->nameFilters();
+        // The name typed into the dialog's own file-name box, as a user does.
+        auto* nome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        nome->setText(caminho);
+        QTest::keyClick(nome, Qt::Key_Return);
+    });
+    espera->start();
+    janela.clicar(QStringLiteral("btnSelecionaImagem"));
+    delete espera;
+
+    QCOMPARE(titulo, QStringLiteral("Selecione uma Imagem"));
+    QCOMPARE(filtros, QStringList{QStringLiteral("Arquivos de Imagem (*.jpg *.jpeg *.png *.bmp *.gif)")});
+    QCOMPARE(janela.dialogos.mensagens().size(), 1);
+    QCOMPARE(janela.dialogos.mensagens().first().texto,
+             QStringLiteral("O arquivo selecionado não corresponde ao filtro de arquivos de imagem."));
+    janela.clicar(QStringLiteral("btnCancelar"));
+}
 
 void TesteImagens::escolherImagemDoProduto_data()
 {

@@ -61,6 +61,7 @@ private slots:
     void cancelarAposNovo();
     void excluir_data();
     void excluir();
+    void excluirBloqueadoDesfazATransacao();
     void precoDigitado_data();
     void precoDigitado();
     void precoGravadoERelido();
@@ -306,6 +307,29 @@ void TesteEdicao::excluir()
     QVERIFY(!janela.achar(QStringLiteral("sem_imagem"))->isHidden());
     QVERIFY(!janela.fb().inTransaction());
     QVERIFY(janela.detalhes()->btnNovo()->isEnabled());
+}
+
+void TesteEdicao::excluirBloqueadoDesfazATransacao()
+{
+    JanelaTeste janela(umRegistro);
+    janela->listagem()->btnPesquisaClick();
+    // Another station holds the record.
+    FbConnection outro;
+    outro.open(janela.m_banco->settings());
+    outro.startTransaction();
+    outro.execute(QStringLiteral("UPDATE ETQ SET COR = 'Verde' WHERE ID = 7"));
+
+    janela.clicar(QStringLiteral("btnExcluir"));
+    QCOMPARE(janela.dialogos.mensagens().size(), 2);
+    QVERIFY(janela.dialogos.mensagens().last().erroNaoTratado);
+    // Nothing of the failed delete stays open to swallow the next changes.
+    QVERIFY(!janela.fb().inTransaction());
+    QCOMPARE(janela->qryETQ()->rowCount(), 1);
+    outro.rollback();
+
+    janela.clicar(QStringLiteral("btnExcluir"));
+    QCOMPARE(janela.dialogos.mensagens().size(), 3);
+    QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 0);
 }
 
 void TesteEdicao::precoDigitado_data()

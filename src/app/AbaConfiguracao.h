@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+class FbConnection;
+class PainelBackup;
+class PainelImpressoraZebra;
+struct Configuracao;
+
 // The "Configuração" tab (TabSheet1): the logo area, the Zebra printer setting and the backup and
 // restore buttons.
 class AbaConfiguracao : public QWidget
@@ -15,7 +20,14 @@ public:
     // Inside it imgLogo stands at 20,0 (105 x 105), btnSelecionaLogo at 0,112 and btnRemoverLogo at
     // 0,152 (144 x 36 each).
     QWidget* areaLogo() const { return m_areaLogo; }
+    PainelImpressoraZebra* impressoraZebra() const { return m_impressoraZebra; }
+    PainelBackup* backup() const { return m_backup; }
+
+    // The database the printer setting, the backup and the restore work on.
+    void definirBanco(const Configuracao& configuracao, const QString& senhaBanco, FbConnection* conexao);
 
 private:
     QWidget* m_areaLogo = nullptr;
+    PainelImpressoraZebra* m_impressoraZebra = nullptr;
+    PainelBackup* m_backup = nullptr;
 };

@@ -5,13 +5,16 @@
 #include "app/AbaDetalhes.h"
 #include "app/AbaListagem.h"
 #include "app/ExibirMensagem.h"
+#include "app/PainelImpressoraZebra.h"
 #include "app/PainelLogo.h"
 #include "app/Saida.h"
+#include "app/ServicosInicio.h"
 #include "app/TratadorErros.h"
 #include "data/AtualizadorBanco.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
+#include "services/ParametrosServico.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +47,9 @@ void TfrmRotulim::montarJanela()
     m_detalhes = new AbaDetalhes;
     m_detalhes->setObjectName(QStringLiteral("tbsDetalhes"));
     m_configuracaoAba = new AbaConfiguracao;
+    // A saved printer is what a later Zebra print finds in the configuration row.
+    connect(m_configuracaoAba->impressoraZebra(), &PainelImpressoraZebra::impressoraSalva, this,
+            [this](const QString& nome) { m_qryCONF.insert(QStringLiteral("IMP_ZEBRA"), nome); });
     m_pgcDados->addTab(m_listagem, QStringLiteral("Listagem"));
     m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
     m_pgcDados->addTab(m_configuracaoAba, QStringLiteral("Configuração"));
@@ -96,19 +102,23 @@ void TfrmRotulim::FormCreate()
 void TfrmRotulim::executarInicio()
 {
     m_configuracao = Configuracao::ler(Configuracao::arquivo());
-    // The installation code and the service settings are read by the online services when they join.
     m_credenciais = Credenciais::ler(Configuracao::pasta());
+    // The installation's identity for the online services of the first show.
+    m_codigoInstalacao = ObterCodigoInstalacao();
 
     if (!m_dm) {
         m_dm = std::make_unique<Tdm>();
         ligarRegistros();
     }
+    // Before the connection opens: a restore must stay possible when the database does not open.
+    m_configuracaoAba->definirBanco(m_configuracao, m_credenciais.senhaBanco, &m_dm->FB);
     m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco);
 
     InicializarTamanhos();
     AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
     abrirConsultas();
-    // The printer list is loaded here once its panel exists.
+    m_configuracaoAba->impressoraZebra()->selecionarNaAbertura(
+        PainelImpressoraZebra::LerImpressoraZebraConfig(m_qryCONF));
     m_detalhes->CarregaFoto();
     const QVariant logo = m_qryCONF.value(QStringLiteral("LOGO"));
     m_logo->CarregaLogo(logo.isNull() ? std::nullopt : std::optional<QByteArray>(logo.toByteArray()));
@@ -162,7 +172,11 @@ void TfrmRotulim::showEvent(QShowEvent* evento)
 
 void TfrmRotulim::FormShow()
 {
-    // First show: the update check and then the messages inbox join here.
+    ParametrosServico parametros;
+    parametros.urlBaseApi = m_configuracao.urlBaseApi;
+    parametros.chaveAplicacao = m_credenciais.chaveAplicacao;
+    parametros.codigoInstalacao = m_codigoInstalacao;
+    ServicosInicio::executar(parametros);
 }
 
 void TfrmRotulim::closeEvent(QCloseEvent* evento)

@@ -60,6 +60,7 @@ private:
 
     Configuracao m_configuracao;
     Credenciais m_credenciais;
+    QString m_codigoInstalacao;
     std::unique_ptr<Tdm> m_dm;
     QVariantMap m_qryCONF; // the configuration row, column name -> value
     std::unique_ptr<ModeloEtiquetas> m_qryETQ; // after m_dm: closed before the connection

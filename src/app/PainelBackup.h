@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/FbConnectionSettings.h"
+
+#include <QWidget>
+
+class FbConnection;
+class QPushButton;
+struct Configuracao;
+
+// Backup and restore of the database on "Configuração", through the services manager of this machine.
+// Either one, when it succeeds, ends the process: the user starts the program again.
+class PainelBackup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kEsperaAntesRestaurarMs = 2000;
+    static const QString kFiltro;
+
+    explicit PainelBackup(QWidget* parent = nullptr);
+
+    QPushButton* btnBackup() const { return m_btnBackup; }
+    QPushButton* btnRestaurar() const { return m_btnRestaurar; }
+
+    // The database of the configuration (PATH_BASE), reached through the same client library and engine
+    // as the connection, as SYSDBA with the database password; the connection is closed before a restore.
+    void definirBanco(const Configuracao& configuracao, const QString& senhaBanco, FbConnection* conexao);
+
+    // A backup's failure is raised to the caller; a restore's is shown here.
+    void btnBackupClick();
+    void btnRestaurarClick();
+
+private:
+    QPushButton* m_btnBackup = nullptr;
+    QPushButton* m_btnRestaurar = nullptr;
+    QString m_banco;
+    FbConnectionSettings m_servicos;
+    FbConnection* m_conexao = nullptr;
+};

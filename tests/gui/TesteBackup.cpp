@@ -1,0 +1,407 @@
+// Backup and restore from the "Configuração" tab, through the window, embedded and through the test
+// server. The file dialogs, the clock and the exit are answered by fakes, except in the two tests that
+// drive the real save dialog and the real exit.
+
+#include "ConfiguracaoTeste.h"
+#include "DialogoArquivoFalso.h"
+#include "DialogosFalsos.h"
+#include "RelogioFalso.h"
+#include "SaidaFalsa.h"
+#include "TesteGui.h"
+#include "app/AbaConfiguracao.h"
+#include "app/PainelBackup.h"
+#include "app/TfrmRotulim.h"
+#include "data/FbConnection.h"
+#include "data/Tdm.h"
+#include "fixtures/BancoTeste.h"
+#include "fixtures/ServidorTeste.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime kAgora(QDate(2024, 11, 5), QTime(17, 30, 12));
+const QString kFiltro = QStringLiteral("Backup Firebird (*.fbk)");
+
+// A picture that decodes, larger than one blob segment.
+QByteArray foto(int n)
+{
+    QImage imagem(160, 160, QImage::Format_RGB32);
+    quint32 x = 2463534242u + n;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int c = 0; c < imagem.width(); ++c) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            imagem.setPixel(c, y, x);
+        }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+void preencher(const FbConnectionSettings& s)
+{
+    FbConnection fb;
+    fb.open(s);
+    for (int i = 1; i <= 3; ++i)
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, IMAGEM) VALUES (?, ?, ?, ?)"),
+                   {i, QStringLiteral("R%1").arg(i), QStringLiteral("Marrom Café"), foto(i)});
+    fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ?, IMP_ZEBRA = 'ZebraLoja' WHERE ID = 1"),
+               {foto(9)});
+}
+
+// Every record with its picture, and the configuration row: what a restore must bring back.
+QStringList conteudo(const FbConnectionSettings& s)
+{
+    FbConnection fb;
+    fb.open(s);
+    QStringList linhas;
+    FbResultSet rs = fb.query(QStringLiteral("SELECT ID, REF, COR, IMAGEM FROM ETQ ORDER BY ID"));
+    while (rs.next())
+        linhas << rs.value(0).toString() + rs.value(1).toString() + rs.value(2).toString() +
+                      QString::number(qHash(rs.value(3).toByteArray()));
+    FbResultSet conf = fb.query(QStringLiteral("SELECT LOGO, IMP_ZEBRA FROM TBLCONFIG"));
+    while (conf.next())
+        linhas << QString::number(qHash(conf.value(0).toByteArray())) + conf.value(1).toString();
+    return linhas;
+}
+
+void apagarRegistros(const FbConnectionSettings& s)
+{
+    FbConnection fb;
+    fb.open(s);
+    fb.execute(QStringLiteral("DELETE FROM ETQ"));
+    fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = NULL, IMP_ZEBRA = NULL"));
+}
+
+// The embedded engine lets one process at a time open a file: the child below needs it to itself.
+constexpr const char* kFilho = "ROTULIM_TESTE_BACKUP_FILHO";
+
+} // namespace
+
+class TesteBackup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ConfiguracaoTeste> m_configuracao;
+    std::unique_ptr<BancoTeste> m_banco;
+    std::unique_ptr<DialogosFalsos> m_dialogos;
+    std::unique_ptr<DialogoArquivoFalso> m_arquivos;
+    std::unique_ptr<RelogioFalso> m_relogio;
+    std::unique_ptr<SaidaFalsa> m_saida;
+
+    // Fakes in place and the window on a database with records, pictures and a logo.
+    std::unique_ptr<TfrmRotulim> abrir(const QString& modo)
+    {
+        const bool servidor = modo == QLatin1String("servidor");
+        m_banco = servidor ? BancoTeste::noServidor() : BancoTeste::embutido();
+        preencher(m_banco->settings());
+        m_configuracao->escreverIni(m_banco->settings().database, QString(),
+                                    servidor ? QStringLiteral("Servidor") : QStringLiteral("Local"));
+        m_configuracao->escreverCredenciais(m_banco->settings().password, QString());
+        auto janela = std::make_unique<TfrmRotulim>();
+        if (!m_dialogos->mensagens().isEmpty())
+            qWarning("start-up: %s", qPrintable(m_dialogos->mensagens().first().texto));
+        m_dialogos->limpar();
+        return janela;
+    }
+    static PainelBackup* painel(const TfrmRotulim& janela) { return janela.configuracaoAba()->backup(); }
+    void modos()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("embutido") << QStringLiteral("embutido");
+        QTest::newRow("servidor") << QStringLiteral("servidor");
+    }
+
+private slots:
+    void init()
+    {
+        m_configuracao = std::make_unique<ConfiguracaoTeste>();
+        m_dialogos = std::make_unique<DialogosFalsos>();
+        m_arquivos = std::make_unique<DialogoArquivoFalso>();
+        m_relogio = std::make_unique<RelogioFalso>(kAgora);
+        m_saida = std::make_unique<SaidaFalsa>();
+    }
+    void cleanup()
+    {
+        m_saida.reset();
+        m_relogio.reset();
+        m_arquivos.reset();
+        m_dialogos.reset();
+        m_banco.reset();
+        m_configuracao.reset();
+    }
+
+    // Backup, then the records deleted, then the backup restored: everything comes back.
+    void backupERestauracao_data() { modos(); }
+    void backupERestauracao()
+    {
+        QFETCH(QString, modo);
+        if (modo == QLatin1String("servidor"))
+            EXIGIR_SERVIDOR_FIREBIRD();
+        auto janela = abrir(modo);
+        QVERIFY(janela->dm()->FB.isOpen());
+        const QStringList antes = conteudo(m_banco->settings());
+        const QString arquivo = m_banco->pasta() + QStringLiteral("/copia.fbk");
+
+        m_arquivos->setProximoArquivo(arquivo);
+        painel(*janela)->btnBackup()->click();
+
+        QCOMPARE(m_arquivos->pedidos().size(), 1);
+        const DialogoArquivo::Pedido salvar = m_arquivos->pedidos().first();
+        QVERIFY(salvar.salvar);
+        QCOMPARE(salvar.filtro, kFiltro);
+        QCOMPARE(salvar.sufixoPadrao, QStringLiteral("fbk"));
+        QCOMPARE(salvar.nomeProposto, QStringLiteral("backup_20241105_173012"));
+        QVERIFY(salvar.titulo.isEmpty());
+        QCOMPARE(m_dialogos->mensagens().size(), 1);
+        const MensagemDialogo concluido = m_dialogos->mensagens().first();
+        QCOMPARE(concluido.titulo, QStringLiteral("Informação"));
+        QCOMPARE(concluido.texto, QStringLiteral("Backup concluído com sucesso em:\r\n") + arquivo +
+                                      QStringLiteral(". O sistema será fechado, abre o de novo."));
+        QCOMPARE(concluido.botoes, QStringList{QStringLiteral("OK")});
+        QCOMPARE(concluido.tipo, 0);
+        QCOMPARE(m_saida->codigos(), QList<int>{0});
+        QVERIFY(QFileInfo(arquivo).size() > 200000);
+
+        apagarRegistros(m_banco->settings());
+        QVERIFY(conteudo(m_banco->settings()) != antes);
+        m_dialogos->limpar();
+        m_arquivos->setProximoArquivo(arquivo);
+        m_dialogos->setProximaResposta(0); // "Sim"
+        painel(*janela)->btnRestaurar()->click();
+
+        QCOMPARE(m_arquivos->pedidos().size(), 2);
+        const DialogoArquivo::Pedido abrirPedido = m_arquivos->pedidos().last();
+        QVERIFY(!abrirPedido.salvar);
+        QCOMPARE(abrirPedido.titulo, QStringLiteral("Selecione o arquivo de backup (.fbk)"));
+        QCOMPARE(abrirPedido.filtro, kFiltro);
+        QCOMPARE(m_dialogos->mensagens().size(), 2);
+        const MensagemDialogo pergunta = m_dialogos->mensagens().at(0);
+        QCOMPARE(pergunta.titulo, QStringLiteral("Confirmação"));
+        QCOMPARE(pergunta.texto,
+                 QStringLiteral("Deseja realmente restaurar o banco de dados?\r\nArquivo selecionado:\r\n") +
+                     arquivo);
+        QCOMPARE(pergunta.botoes, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+        QCOMPARE(pergunta.tipo, 3);
+        const MensagemDialogo restaurado = m_dialogos->mensagens().at(1);
+        QCOMPARE(restaurado.titulo, QStringLiteral("Informação"));
+        QCOMPARE(restaurado.texto, QStringLiteral("Backup restaurado com sucesso!\r\nPara um melhor "
+                                                  "funcionamento, o sistema será encerrado."));
+        QCOMPARE(restaurado.tipo, 0);
+        QVERIFY(!janela->dm()->FB.isOpen());
+        QCOMPARE(m_relogio->esperas(), QList<int>{2000});
+        QCOMPARE(m_saida->codigos(), (QList<int>{0, 0}));
+        QCOMPARE(conteudo(m_banco->settings()), antes);
+    }
+
+    void cancelarOuRecusar_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<bool>("escolheArquivo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("backup: diálogo cancelado") << "btnBackup" << false << QStringList();
+        QTest::newRow("restauração: diálogo cancelado")
+            << "btnRestaurar" << false << QStringList{QStringLiteral("Nenhum arquivo selecionado.")};
+        QTest::newRow("restauração: \"Não\"")
+            << "btnRestaurar" << true
+            << QStringList{QStringLiteral(
+                   "Deseja realmente restaurar o banco de dados?\r\nArquivo selecionado:\r\n")};
+    }
+    void cancelarOuRecusar()
+    {
+        QFETCH(QString, botao);
+        QFETCH(bool, escolheArquivo);
+        QFETCH(QStringList, textos);
+
+        auto janela = abrir(QStringLiteral("embutido"));
+        const QStringList antes = conteudo(m_banco->settings());
+        const QString arquivo = m_banco->pasta() + QStringLiteral("/qualquer.fbk");
+        if (escolheArquivo)
+            m_arquivos->setProximoArquivo(arquivo);
+        m_dialogos->setProximaResposta(1); // "Não" when asked
+        janela->findChild<QPushButton*>(botao)->click();
+
+        QCOMPARE(m_dialogos->mensagens().size(), textos.size());
+        for (int i = 0; i < textos.size(); ++i)
+            QVERIFY2(m_dialogos->mensagens().at(i).texto.startsWith(textos.at(i)),
+                     qPrintable(m_dialogos->mensagens().at(i).texto));
+        if (botao == QLatin1String("btnRestaurar") && !escolheArquivo) {
+            QCOMPARE(m_dialogos->mensagens().first().titulo, QStringLiteral("Erro!"));
+            QCOMPARE(m_dialogos->mensagens().first().tipo, 2);
+        }
+        QVERIFY(janela->dm()->FB.isOpen());
+        FbResultSet rs = janela->dm()->FB.query(QStringLiteral("SELECT COUNT(*) FROM ETQ"));
+        QVERIFY(rs.next());
+        rs.close();
+        QVERIFY(m_relogio->esperas().isEmpty());
+        QVERIFY(m_saida->codigos().isEmpty());
+        QVERIFY(QDir(m_banco->pasta()).entryList({QStringLiteral("*.fbk")}).isEmpty());
+        QCOMPARE(conteudo(m_banco->settings()), antes);
+    }
+
+    // A file that is not a backup, or a backup cut short: the server's message in the plain box, and the
+    // database as it was.
+    void restauracaoQueFalha_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<bool>("truncado");
+        QTest::newRow("embutido, não é backup") << "embutido" << false;
+        QTest::newRow("embutido, truncado") << "embutido" << true;
+        QTest::newRow("servidor, não é backup") << "servidor" << false;
+        QTest::newRow("servidor, truncado") << "servidor" << true;
+    }
+    void restauracaoQueFalha()
+    {
+        QFETCH(QString, modo);
+        QFETCH(bool, truncado);
+        if (modo == QLatin1String("servidor"))
+            EXIGIR_SERVIDOR_FIREBIRD();
+        auto janela = abrir(modo);
+        const QStringList antes = conteudo(m_banco->settings());
+        const QString arquivo = m_banco->pasta() + QStringLiteral("/ruim.fbk");
+        if (truncado) {
+            m_arquivos->setProximoArquivo(arquivo);
+            painel(*janela)->btnBackup()->click();
+            QFile f(arquivo);
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é um backup do Firebird\n");
+        }
+        m_dialogos->limpar();
+
+        m_arquivos->setProximoArquivo(arquivo);
+        painel(*janela)->btnRestaurar()->click();
+
+        QCOMPARE(m_dialogos->mensagens().size(), 2); // the question, then the error
+        const MensagemDialogo erro = m_dialogos->mensagens().last();
+        QVERIFY(erro.erroNaoTratado); // the toolkit's plain box, not the message dialog
+        const QString prefixo = QStringLiteral("Erro ao restaurar backup:\r\n");
+        QVERIFY2(erro.texto.startsWith(prefixo) && erro.texto.size() > prefixo.size() + 10,
+                 qPrintable(erro.texto));
+        if (!truncado)
+            QVERIFY2(erro.texto.contains(QStringLiteral("expected backup description record")),
+                     qPrintable(erro.texto));
+        QVERIFY(!erro.texto.contains(ServidorTeste::senha()) || ServidorTeste::senha().isEmpty());
+        QCOMPARE(m_saida->codigos().size(), truncado ? 1 : 0); // only the backup's
+        // The connection stays closed until the next start; the database is the one the user had.
+        QVERIFY(!janela->dm()->FB.isOpen());
+        janela.reset();
+        QCOMPARE(conteudo(m_banco->settings()), antes);
+        QCOMPARE(QDir(m_banco->pasta()).entryList({QStringLiteral("*.restaurando-*")}), QStringList());
+    }
+
+    // Where the backup cannot be written, the user reads why: the engine's or the server's own message,
+    // naming the file.
+    void backupQueFalha_data() { modos(); }
+    void backupQueFalha()
+    {
+        QFETCH(QString, modo);
+        if (modo == QLatin1String("servidor"))
+            EXIGIR_SERVIDOR_FIREBIRD();
+        auto janela = abrir(modo);
+        // A folder of this user only: the server, running as its own user, cannot write into it.
+        QTemporaryDir fechada;
+        const QString arquivo = modo == QLatin1String("servidor")
+                                    ? fechada.filePath(QStringLiteral("copia.fbk"))
+                                    : fechada.filePath(QStringLiteral("nao/existe.fbk"));
+        QFile::setPermissions(fechada.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        m_arquivos->setProximoArquivo(arquivo);
+        painel(*janela)->btnBackup()->click();
+
+        QCOMPARE(m_dialogos->mensagens().size(), 1);
+        const MensagemDialogo erro = m_dialogos->mensagens().first();
+        QVERIFY(erro.erroNaoTratado); // the general error handler
+        QVERIFY2(erro.texto.contains(arquivo), qPrintable(erro.texto));
+        QVERIFY(m_saida->codigos().isEmpty());
+        QVERIFY(janela->dm()->FB.isOpen());
+    }
+
+    // The real save dialog: it proposes the name, and a name typed without extension gets ".fbk".
+    void dialogoRealAcrescentaExtensao()
+    {
+        auto janela = abrir(QStringLiteral("embutido"));
+        m_arquivos.reset();
+        QString proposto;
+        auto* espera = new QTimer(this);
+        connect(espera, &QTimer::timeout, this, [&, espera] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            espera->stop();
+            espera->deleteLater();
+            auto* nome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            proposto = nome ? nome->text() : QString();
+            dialogo->setDirectory(m_banco->pasta());
+            if (nome)
+                nome->setText(QStringLiteral("minha-copia"));
+            QMetaObject::invokeMethod(dialogo, "accept");
+        });
+        espera->start(10);
+
+        painel(*janela)->btnBackup()->click();
+
+        QCOMPARE(proposto, QStringLiteral("backup_20241105_173012"));
+        const QString arquivo = m_banco->pasta() + QStringLiteral("/minha-copia.fbk");
+        QVERIFY(QFileInfo(arquivo).size() > 0);
+        QCOMPARE(m_dialogos->mensagens().size(), 1);
+        QVERIFY2(m_dialogos->mensagens().first().texto.contains(arquivo),
+                 qPrintable(m_dialogos->mensagens().first().texto));
+    }
+
+    // The real exit: a child process (this test program again) makes a backup and ends with code 0, without
+    // crashing on the way out of the embedded engine.
+    void processoTerminaComCodigoZero()
+    {
+        auto banco = BancoTeste::embutido();
+        preencher(banco->settings());
+        m_configuracao->escreverIni(banco->arquivo());
+        const QString arquivo = banco->pasta() + QStringLiteral("/no-filho.fbk");
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(kFilho), arquivo);
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
+        QProcess filho;
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::ForwardedChannels);
+        filho.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(filho.waitForFinished(120000));
+        QCOMPARE(filho.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(filho.exitCode(), 0);
+        QVERIFY(QFileInfo(arquivo).size() > 200000);
+    }
+};
+
+// The child of processoTerminaComCodigoZero: the window with the real exit, the dialogs answered.
+static int backupNoFilho(const QString& arquivo)
+{
+    DialogosFalsos dialogos;
+    DialogoArquivoFalso arquivos;
+    arquivos.setProximoArquivo(arquivo);
+    TfrmRotulim janela;
+    if (!dialogos.mensagens().isEmpty())
+        return 2;
+    janela.configuracaoAba()->backup()->btnBackup()->click();
+    return 3; // the backup did not end the process
+}
+
+int main(int argc, char** argv)
+{
+    AplicacaoRotulim app(argc, argv);
+    if (qEnvironmentVariableIsSet(kFilho))
+        return backupNoFilho(qEnvironmentVariable(kFilho));
+    TesteBackup teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+#include "TesteBackup.moc"

@@ -18,8 +18,8 @@
 
 #include <QBuffer>
 #include <QFileDialog>
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>

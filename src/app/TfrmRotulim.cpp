@@ -5,12 +5,15 @@
 #include "app/AbaDetalhes.h"
 #include "app/AbaListagem.h"
 #include "app/ExibirMensagem.h"
+#include "app/GeracaoEtiquetas.h"
+#include "app/LocalizarEditor.h"
 #include "app/PainelImpressoraZebra.h"
 #include "app/PainelLogo.h"
 #include "app/Saida.h"
 #include "app/ServicosInicio.h"
 #include "app/TratadorErros.h"
 #include "data/AtualizadorBanco.h"
+#include "data/FbNumeric.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
@@ -21,6 +24,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -159,6 +164,38 @@ void TfrmRotulim::ligarRegistros()
     });
     connect(m_logo, &PainelLogo::logoGravada, this,
             [this](const QByteArray& bytes) { m_qryCONF.insert(QStringLiteral("LOGO"), bytes); });
+    ligarGeracao();
+}
+
+void TfrmRotulim::ligarGeracao()
+{
+    FonteGeracao fonte;
+    fonte.tipoMostrado = [this] { return m_detalhes->tipoEtiqueta(); };
+    fonte.registro = [this] {
+        const QVariantMap r = m_detalhes->registroAtual();
+        RegistroEtiqueta registro;
+        registro.REF = r.value(QStringLiteral("REF")).toString();
+        registro.COR = r.value(QStringLiteral("COR")).toString();
+        registro.MODELO = r.value(QStringLiteral("MODELO")).toString();
+        registro.MATERIAL = r.value(QStringLiteral("MATERIAL")).toString();
+        registro.ESTAMPA = r.value(QStringLiteral("ESTAMPA")).toString();
+        registro.SKU = r.value(QStringLiteral("SKU")).toString();
+        registro.COD_BARRAS = r.value(QStringLiteral("COD_BARRAS")).toString();
+        const QVariant preco = r.value(QStringLiteral("PRECO"));
+        if (preco.typeId() == qMetaTypeId<FbNumeric>())
+            registro.PRECO = preco.value<FbNumeric>();
+        return registro;
+    };
+    fonte.textoEditor = [this](const QString& nome) -> std::optional<QString> {
+        if (auto* editor = qobject_cast<QLineEdit*>(localizarEditor(this, nome)))
+            return editor->text();
+        return std::nullopt;
+    };
+    fonte.imagens = [this] {
+        return ImagensJanela{m_detalhes->imagemProduto(), m_detalhes->comImagem(), m_logo->imagemLogo()};
+    };
+    m_geracao = std::make_unique<GeracaoEtiquetas>(m_dm->FB, fonte, this);
+    connect(m_detalhes->btnGera(), &QPushButton::clicked, this, [this] { m_geracao->GerarEtiquetas(); });
 }
 
 void TfrmRotulim::showEvent(QShowEvent* evento)

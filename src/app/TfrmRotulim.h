@@ -10,6 +10,7 @@
 class AbaConfiguracao;
 class AbaDetalhes;
 class AbaListagem;
+class GeracaoEtiquetas;
 class ModeloEtiquetas;
 class PainelLogo;
 class QKeyEvent;
@@ -33,6 +34,8 @@ public:
     // The record list (qryETQ) the list grid and the Detalhes editors share; null before the data module.
     ModeloEtiquetas* qryETQ() const { return m_qryETQ.get(); }
     AbaConfiguracao* configuracaoAba() const { return m_configuracaoAba; }
+    // "Gerar Etiqueta" and its print rows; null before the data module.
+    GeracaoEtiquetas* geracao() const { return m_geracao.get(); }
     // The data module; null when start-up stopped before the connection.
     Tdm* dm() const { return m_dm.get(); }
 
@@ -47,6 +50,7 @@ private:
     void executarInicio();
     void abrirConsultas();
     void ligarRegistros();
+    void ligarGeracao();
     void FormShow();
     bool FormCloseQuery();
     bool FormKeyDown(QKeyEvent* evento);
@@ -64,5 +68,6 @@ private:
     std::unique_ptr<Tdm> m_dm;
     QVariantMap m_qryCONF; // the configuration row, column name -> value
     std::unique_ptr<ModeloEtiquetas> m_qryETQ; // after m_dm: closed before the connection
+    std::unique_ptr<GeracaoEtiquetas> m_geracao; // the print rows and the layout objects
     bool m_mostrada = false;
 };

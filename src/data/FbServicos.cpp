@@ -96,9 +96,9 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
                                 b->insertInt(st, isc_spb_options, substituir ? isc_spb_res_replace : isc_spb_res_create);
                                 b->insertTag(st, isc_spb_verbose);
                             });
-    if (m_embutido && ::isatty(STDIN_FILENO)) {
-        // The engine's restore asks for the next volume on standard input when a backup ends early;
-        // from a terminal that would hang the window. Nothing here reads standard input.
+    if (m_embutido) {
+        // The engine's restore asks for the next volume on standard input when a backup ends early; from
+        // a terminal or an open pipe that would hang the window. Nothing in this program reads it.
         const int nulo = ::open("/dev/null", O_RDONLY);
         if (nulo >= 0) {
             ::dup2(nulo, STDIN_FILENO);

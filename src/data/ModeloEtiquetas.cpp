@@ -45,11 +45,12 @@ void ModeloEtiquetas::pesquisar(const QString& campo, const QString& texto)
     QString sql = QStringLiteral("SELECT * FROM ETQ");
     QVariantList parametros;
     if (!texto.isEmpty()) {
+        // The pattern is declared wide: a text longer than the column simply finds nothing.
         if (campo == QStringLiteral("Referência")) {
-            sql += QStringLiteral(" WHERE REF LIKE ?");
+            sql += QStringLiteral(" WHERE REF LIKE CAST(? AS VARCHAR(8191))");
             parametros << padraoBusca(texto);
         } else if (campo == QStringLiteral("Cor")) {
-            sql += QStringLiteral(" WHERE UPPER(COR) LIKE ?");
+            sql += QStringLiteral(" WHERE UPPER(COR) LIKE CAST(? AS VARCHAR(8191))");
             parametros << padraoBusca(texto);
         }
     }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -157,12 +158,19 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("isto não é um backup do Firebird\n");
         }
+        // Standard input held open by a pipe nobody writes to: the engine must not sit waiting on it.
+        int cano[2];
+        QVERIFY(::pipe(cano) == 0);
+        ::dup2(cano[0], STDIN_FILENO);
         try {
             CopiaSeguranca::restaurar(servicosDe(b->settings()), b->settings().database, arquivo);
+            ::close(cano[1]);
             QFAIL("a damaged backup was restored");
         } catch (const FbError& e) {
             QVERIFY(!e.message().isEmpty());
         }
+        ::close(cano[1]);
+        ::close(cano[0]);
         QCOMPARE(conteudo(b->settings()), antes);
         QCOMPARE(QDir(b->pasta()).entryList({QStringLiteral("*.restaurando-*")}), QStringList());
     }

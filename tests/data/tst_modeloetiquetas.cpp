@@ -60,6 +60,7 @@ private Q_SLOTS:
         QTest::newRow("injeção é só texto") << "Referência" << "' OR 1=1 --" << QStringList{};
         QTest::newRow("campo desconhecido: sem condição") << "Modelo" << "xyz" << todas;
         QTest::newRow("nada encontrado") << "Cor" << "roxo" << QStringList{};
+        QTest::newRow("mais longo que a coluna") << "Referência" << QString(80, QLatin1Char('A')) << QStringList{};
     }
     void pesquisa()
     {

@@ -1,5 +1,7 @@
 #include "DialogosFalsos.h"
+#include "JanelaTeste.h"
 #include "TesteGui.h"
+#include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
@@ -176,6 +178,30 @@ private slots:
         auto g = geracao();
         QVERIFY_THROWS_EXCEPTION(ErroEtiqueta, g->GerarEtiquetas());
         QVERIFY(previews().isEmpty());
+    }
+
+    // Through the real window: the record opened from the list, a quantity changed on screen but not
+    // saved, "Gerar Etiqueta" clicked. The shown quantity counts, and the numbers are issued.
+    void peloBotaoDaJanela()
+    {
+        JanelaTeste janela([](FbConnection& fb) {
+            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q38, QTDP, LOGO) VALUES "
+                                      "(1, 'A1', 'Preto', 'Tênis', '60 x 30 - Com Código Barras', 2, 1, 'N')"));
+        });
+        janela->listagem()->btnPesquisaClick();
+        janela->listagem()->dbgListagemDblClick();
+        QCOMPARE(janela.editor(QStringLiteral("edtQ38"))->text(), QStringLiteral("2"));
+        janela.editor(QStringLiteral("edtQ38"))->setText(QStringLiteral("3"));
+        janela.clicar(QStringLiteral("btnGera"));
+        QTRY_COMPARE(previews().size(), 1);
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 2); // 38 and P
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT LIST(TAMANHO) FROM COD_BARRAS")).toString(),
+                 QStringLiteral("38,P"));
+        QVERIFY(janela.dialogos.mensagens().isEmpty());
+        // Four labels: three of 38 (as shown, not as stored), one of P.
+        QCOMPARE(janela->geracao()->linhas().size(), 4);
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT Q38 FROM ETQ")).toInt(), 2);
+        fecharPreviews();
     }
 
     void zebra_data()

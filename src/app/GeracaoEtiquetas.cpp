@@ -2,6 +2,7 @@
 
 #include "app/ExibirMensagem.h"
 #include "app/PreviewEtiquetas.h"
+#include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
@@ -11,10 +12,6 @@
 #include "zebra/ImprimirEtiquetasZebra.h"
 
 namespace {
-QString aparado(const QString& texto)
-{
-    return GeradorEtiquetas::tipoLimpo(texto); // characters below 33 off both ends
-}
 
 void erro(const QString& texto)
 {
@@ -73,7 +70,7 @@ void GeracaoEtiquetas::imprimirZebra(bool comCodigoBarras)
     {
         FbResultSet conf = m_conexao.query(QStringLiteral("select * from TBLCONFIG"));
         if (conf.next() && conf.indexOf(QStringLiteral("IMP_ZEBRA")) >= 0)
-            impressora = aparado(conf.value(QStringLiteral("IMP_ZEBRA")).toString());
+            impressora = Aparar(conf.value(QStringLiteral("IMP_ZEBRA")).toString());
     }
     if (impressora.isEmpty()) {
         erro(QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include "app/ExibirMensagem.h"
 #include "app/TratadorErros.h"
+#include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "zebra/Impressoras.h"
 
@@ -12,17 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString semControlesNasPontas(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
 
 [[noreturn]] void erro(const QString& texto)
 {
@@ -94,13 +84,13 @@ void PainelImpressoraZebra::SelecionarImpressora(QComboBox* combo, const QString
 
 QString PainelImpressoraZebra::LerImpressoraZebraConfig(const QVariantMap& qryCONF)
 {
-    return semControlesNasPontas(qryCONF.value(QStringLiteral("IMP_ZEBRA")).toString());
+    return Aparar(qryCONF.value(QStringLiteral("IMP_ZEBRA")).toString());
 }
 
 void PainelImpressoraZebra::selecionarNaAbertura(const QString& impressoraConfigurada)
 {
     CarregarListaImpressoras(m_cbbImpressora);
-    const QString nome = semControlesNasPontas(impressoraConfigurada);
+    const QString nome = Aparar(impressoraConfigurada);
     if (nome.isEmpty())
         return;
     SelecionarImpressora(m_cbbImpressora, nome);

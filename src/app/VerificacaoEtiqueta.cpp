@@ -2,6 +2,7 @@
 
 #include "app/ExibirMensagem.h"
 #include "app/LocalizarEditor.h"
+#include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 
@@ -18,13 +19,7 @@ void erro(const QString& texto)
 
 QString VerificacaoEtiqueta::aparar(const QString& texto)
 {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
+    return Aparar(texto);
 }
 
 std::optional<int> VerificacaoEtiqueta::inteiro(const QString& textoAparado)

@@ -1,5 +1,6 @@
 #include "data/ModeloEtiquetas.h"
 
+#include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 
@@ -7,12 +8,8 @@ namespace {
 
 QString identificador(const QString& nome)
 {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-bool ehControleOuBranco(QChar c)
-{
-    return c.unicode() <= 32;
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 } // namespace
@@ -26,13 +23,7 @@ ModeloEtiquetas::~ModeloEtiquetas() = default;
 
 QString ModeloEtiquetas::padraoBusca(const QString& texto)
 {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && ehControleOuBranco(texto[inicio]))
-        ++inicio;
-    while (fim > inicio && ehControleOuBranco(texto[fim - 1]))
-        --fim;
-    return QLatin1Char('%') + texto.mid(inicio, fim - inicio).toUpper() + QLatin1Char('%');
+    return QLatin1Char('%') + Aparar(texto).toUpper() + QLatin1Char('%');
 }
 
 void ModeloEtiquetas::abrirVazio()
@@ -201,8 +192,8 @@ void ModeloEtiquetas::gravar()
         QStringList marcas;
         for (qsizetype i = 0; i < nomes.size(); ++i)
             marcas << QStringLiteral("?");
-        m_conexao.execute(QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)").arg(nomes.join(QLatin1Char(',')),
-                                                                               marcas.join(QLatin1Char(','))),
+        m_conexao.execute(QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)")
+                              .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
                           valores);
     } else {
         QStringList atribuicoes;
@@ -210,9 +201,11 @@ void ModeloEtiquetas::gravar()
             atribuicoes << n + QStringLiteral(" = ?");
         valores << m_original[coluna(QStringLiteral("ID"))];
         const int alteradas = m_conexao.execute(
-            QStringLiteral("UPDATE ETQ SET %1 WHERE ID = ?").arg(atribuicoes.join(QLatin1Char(','))), valores);
+            QStringLiteral("UPDATE ETQ SET %1 WHERE ID = ?").arg(atribuicoes.join(QLatin1Char(','))),
+            valores);
         if (alteradas == 0)
-            throw FbError(QStringLiteral("A etiqueta não existe mais no banco de dados (excluída em outro posto?)."));
+            throw FbError(
+                QStringLiteral("A etiqueta não existe mais no banco de dados (excluída em outro posto?)."));
     }
     m_estado = Estado::Navegando;
     m_linhaEdicao = -1;

@@ -1,31 +1,14 @@
 #include "labels/EmissorCodigoBarras.h"
 
+#include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "labels/Ean13.h"
 #include "labels/ErroEtiqueta.h"
 
-namespace {
-bool ehBrancoOuControle(QChar c)
-{
-    return c.unicode() < 33;
-}
-
-QString semBrancosNasPontas(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && ehBrancoOuControle(texto[inicio]))
-        ++inicio;
-    while (fim > inicio && ehBrancoOuControle(texto[fim - 1]))
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-} // namespace
-
 QString EmissorCodigoBarras::codigoPara(const RegistroEtiqueta& registro, const QString& tamanho)
 {
-    if (!semBrancosNasPontas(registro.COD_BARRAS).isEmpty())
+    if (!Aparar(registro.COD_BARRAS).isEmpty())
         return registro.COD_BARRAS;
     const QString existente = procurar(registro.REF, tamanho);
     if (!existente.isNull())
@@ -35,8 +18,9 @@ QString EmissorCodigoBarras::codigoPara(const RegistroEtiqueta& registro, const 
 
 QString EmissorCodigoBarras::procurar(const QString& ref, const QString& tamanho)
 {
-    FbResultSet rs = m_conexao.query(QStringLiteral("select * from cod_barras where ref=:ref and tamanho=:numero"),
-                                     QVariantMap{{QStringLiteral("ref"), ref}, {QStringLiteral("numero"), tamanho}});
+    FbResultSet rs =
+        m_conexao.query(QStringLiteral("select * from cod_barras where ref=:ref and tamanho=:numero"),
+                        QVariantMap{{QStringLiteral("ref"), ref}, {QStringLiteral("numero"), tamanho}});
     if (!rs.next())
         return {};
     const QString codigo = rs.value(QStringLiteral("COD_BARRAS")).toString();
@@ -48,10 +32,11 @@ QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QStr
     m_conexao.startTransaction();
     try {
         // The lock makes a concurrent issuer fail at once (no wait) instead of reading the same base.
-        FbResultSet conf = m_conexao.query(
-            QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK"));
+        FbResultSet conf =
+            m_conexao.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK"));
         if (!conf.next())
-            throw ErroEtiqueta(QStringLiteral("A linha de configuração (TBLCONFIG, ID 1) não existe no banco de dados."));
+            throw ErroEtiqueta(
+                QStringLiteral("A linha de configuração (TBLCONFIG, ID 1) não existe no banco de dados."));
         const QString base = conf.value(0).toString();
         conf.close();
 
@@ -65,9 +50,11 @@ QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QStr
         const QString numero = base + QString::number(Ean13::digitoVerificador(base));
         const qint64 id = m_conexao.nextGeneratorValue(QStringLiteral("GEN_CODBARRAS"));
         m_conexao.execute(
-            QStringLiteral("INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (?, ?, ?, ?, ?)"),
             {qint32(id), registro.REF, tamanho, registro.COR, numero});
-        const QString proximaBase = QString::number(numero.left(12).toLongLong() + 1).rightJustified(12, QLatin1Char('0'));
+        const QString proximaBase =
+            QString::number(numero.left(12).toLongLong() + 1).rightJustified(12, QLatin1Char('0'));
         m_conexao.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = ? WHERE ID = 1"), {proximaBase});
         m_conexao.commit();
         return numero;

@@ -1,18 +1,13 @@
 #include "labels/GeradorEtiquetas.h"
 
+#include "data/Aparar.h"
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
 #include "layouts/TiposEtiqueta.h"
 
 QString GeradorEtiquetas::tipoLimpo(const QString& textoMostrado)
 {
-    qsizetype inicio = 0;
-    qsizetype fim = textoMostrado.size();
-    while (inicio < fim && textoMostrado[inicio].unicode() < 33)
-        ++inicio;
-    while (fim > inicio && textoMostrado[fim - 1].unicode() < 33)
-        --fim;
-    return textoMostrado.mid(inicio, fim - inicio);
+    return Aparar(textoMostrado);
 }
 
 int GeradorEtiquetas::quantidade(const std::optional<QString>& texto)
@@ -30,9 +25,10 @@ QString GeradorEtiquetas::precoFormatado(const std::optional<FbNumeric>& preco, 
     return local.toCurrencyString(valor, local.currencySymbol(), 2);
 }
 
-QVector<LinhaImpressao> GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
-                                                   const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
-                                                   const QLocale& local)
+QVector<LinhaImpressao> GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
+                                                   const QString& tipoEtiqueta,
+                                                   const TextosQuantidade& quantidades,
+                                                   EmissorCodigoBarras* emissor, const QLocale& local)
 {
     const QString tipo = tipoLimpo(tipoEtiqueta);
     const bool comCodigo = TiposEtiqueta::temCodigoBarras(tipo);

@@ -1,5 +1,6 @@
 #include "layouts/TfrmRep29x90.h"
 
+#include "data/Aparar.h"
 #include "layouts/engine/Elementos.h"
 
 using namespace Elementos;
@@ -22,24 +23,14 @@ DefinicaoLayout montar()
     return d;
 }
 
-QString aparado(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
 } // namespace
 
 TfrmRep29x90::TfrmRep29x90() : LayoutEtiqueta(montar()) {}
 
 QString TfrmRep29x90::textoGirado(const LinhaImpressao& linha)
 {
-    return QStringLiteral("Ref:") + aparado(linha.REF) + QLatin1Char(' ') + aparado(linha.COR) + QLatin1Char(' ') +
-           aparado(linha.TAM);
+    return QStringLiteral("Ref:") + Aparar(linha.REF) + QLatin1Char(' ') + Aparar(linha.COR) +
+           QLatin1Char(' ') + Aparar(linha.TAM);
 }
 
 void TfrmRep29x90::antesDaBanda(const LinhaImpressao& linha)

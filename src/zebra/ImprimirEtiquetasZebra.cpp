@@ -1,39 +1,28 @@
 #include "zebra/ImprimirEtiquetasZebra.h"
 
+#include "data/Aparar.h"
 #include "labels/ErroEtiqueta.h"
 #include "zebra/ImpressoraRaw.h"
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
 
-namespace {
-QString aparado(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-} // namespace
-
-QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras)
+QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo,
+                               bool comCodigoBarras)
 {
     // Built in one buffer of the final encoding, sized once: the logo's field is most of every label.
     const QByteArray inicio = Zpl::inicioComLogo(campoLogo);
     QByteArray trabalho;
     trabalho.reserve(linhas.size() * (inicio.size() + 192));
     for (const LinhaImpressao& l : linhas)
-        Zpl::acrescentarEtiqueta(trabalho, inicio, comCodigoBarras ? aparado(l.COD_BARRAS) : QString(),
-                                 aparado(l.REF), aparado(l.COR), aparado(l.TAM));
+        Zpl::acrescentarEtiqueta(trabalho, inicio, comCodigoBarras ? Aparar(l.COD_BARRAS) : QString(),
+                                 Aparar(l.REF), Aparar(l.COR), Aparar(l.TAM));
     return trabalho;
 }
 
-void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas, const QImage& logo,
-                            bool comCodigoBarras, ImpressoraRaw& saida)
+void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas,
+                            const QImage& logo, bool comCodigoBarras, ImpressoraRaw& saida)
 {
-    if (aparado(impressora).isEmpty())
+    if (Aparar(impressora).isEmpty())
         throw ErroEtiqueta(QStringLiteral("Impressora Zebra não configurada (campo imp_zebra vazio)."));
     if (linhas.isEmpty())
         throw ErroEtiqueta(QStringLiteral("Dataset de etiquetas está vazio."));

@@ -1,17 +1,6 @@
 #include "zebra/ZplEtiqueta.h"
 
-namespace {
-QString aparado(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-} // namespace
+#include "data/Aparar.h"
 
 QString Zpl::campo(const QString& dados)
 {
@@ -34,22 +23,22 @@ QString Zpl::campo(const QString& dados)
 
 QByteArray Zpl::inicioComLogo(const QString& campoLogo)
 {
-    return QByteArrayLiteral("^XA\r\n^CI28\r\n^PW480\r\n^LL240\r\n^LH0,0\r\n^FO10,20\r\n") + campoLogo.toUtf8() +
-           QByteArrayLiteral("\r\n^FS\r\n");
+    return QByteArrayLiteral("^XA\r\n^CI28\r\n^PW480\r\n^LL240\r\n^LH0,0\r\n^FO10,20\r\n") +
+           campoLogo.toUtf8() + QByteArrayLiteral("\r\n^FS\r\n");
 }
 
 void Zpl::acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const QString& codigoBarras,
                               const QString& referencia, const QString& cor, const QString& tamanho)
 {
     saida += inicio;
-    if (!aparado(codigoBarras).isEmpty()) {
+    if (!Aparar(codigoBarras).isEmpty()) {
         // Automatic mode: the printer packs the digits in subset C, so 13 digits fit the label.
         saida += QByteArrayLiteral("^FO190,20\r\n^BY2,2,60\r\n^BCN,60,Y,N,N,A\r\n");
         saida += campo(codigoBarras).toUtf8();
         saida += QByteArrayLiteral("^FS\r\n");
     }
-    const QString linha = aparado(QStringLiteral("Ref: ") + referencia + QStringLiteral("   Cor: ") + cor +
-                                  QStringLiteral("   Nº ") + tamanho);
+    const QString linha = Aparar(QStringLiteral("Ref: ") + referencia + QStringLiteral("   Cor: ") + cor +
+                                 QStringLiteral("   Nº ") + tamanho);
     saida += QByteArrayLiteral("^FO10,170^A0N,22,22");
     saida += campo(linha).toUtf8();
     saida += QByteArrayLiteral("^FS\r\n^XZ");

@@ -1,17 +1,18 @@
 #include "layouts/engine/Renderizador.h"
 
+#include "data/Aparar.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/SimboloBarras.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
-#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -32,14 +33,15 @@ struct FonteResolvida
 const FonteResolvida& fonteDe(const Fonte& f)
 {
     thread_local QHash<QString, std::shared_ptr<FonteResolvida>> cache;
-    const QString chave =
-        f.familia + QLatin1Char('|') + QString::number(f.px) + (f.negrito ? QLatin1String("b") : QLatin1String(""));
+    const QString chave = f.familia + QLatin1Char('|') + QString::number(f.px) +
+                          (f.negrito ? QLatin1String("b") : QLatin1String(""));
     auto it = cache.constFind(chave);
     if (it == cache.constEnd()) {
         QFont fonte(f.familia);
         fonte.setPixelSize(f.px);
         fonte.setBold(f.negrito);
-        it = cache.insert(chave, std::make_shared<FonteResolvida>(FonteResolvida{fonte, QFontMetricsF(fonte), chave}));
+        it = cache.insert(
+            chave, std::make_shared<FonteResolvida>(FonteResolvida{fonte, QFontMetricsF(fonte), chave}));
     }
     return **it;
 }
@@ -131,17 +133,6 @@ double alinharX(Alinhamento a, double esquerda, double largura, double w)
     }
 }
 
-QString semBrancosNasPontas(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-
 // Clips to the limit only when what is about to be drawn reaches outside it: most elements fit, and
 // every clip costs a printer or PDF a good deal of output.
 class Recorte
@@ -191,7 +182,8 @@ void desenharTexto(QPainter& p, const Elemento& e, const QString& texto, const Q
     QRectF caixa = e.caixa;
     if (e.autoSize) {
         const double y = e.centroVertical ? caixa.center().y() - t.altura / 2 : caixa.top();
-        caixa = QRectF(alinharX(e.alinhamento, caixa.left(), caixa.width(), t.largura), y, t.largura, t.altura);
+        caixa =
+            QRectF(alinharX(e.alinhamento, caixa.left(), caixa.width(), t.largura), y, t.largura, t.altura);
     }
     if (e.corFundo) {
         Recorte r(p, limite, caixa);
@@ -233,7 +225,7 @@ double ajustarAoPixel(const QTransform& t, double x)
 
 void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const QRectF& limite)
 {
-    const SimboloBarras& simbolo = simboloDe(e.simbologia, semBrancosNasPontas(valor));
+    const SimboloBarras& simbolo = simboloDe(e.simbologia, Aparar(valor));
     if (simbolo.vazio())
         return; // an empty box
     const FonteResolvida& f = fonteDe(e.fonte);
@@ -285,8 +277,10 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const 
         if (simbolo.ean13) {
             sob(simbolo.texto.left(1), QRectF(xBarras - primeiroDigito, y, primeiroDigito, alturaTexto),
                 Alinhamento::Esquerda);
-            sob(simbolo.texto.mid(1, 6), QRectF(xBarras + 3 * modulo, y, 42 * modulo, alturaTexto), Alinhamento::Centro);
-            sob(simbolo.texto.mid(7, 6), QRectF(xBarras + 50 * modulo, y, 42 * modulo, alturaTexto), Alinhamento::Centro);
+            sob(simbolo.texto.mid(1, 6), QRectF(xBarras + 3 * modulo, y, 42 * modulo, alturaTexto),
+                Alinhamento::Centro);
+            sob(simbolo.texto.mid(7, 6), QRectF(xBarras + 50 * modulo, y, 42 * modulo, alturaTexto),
+                Alinhamento::Centro);
         } else {
             sob(simbolo.texto, QRectF(xBarras, y, larguraSimbolo, alturaTexto), Alinhamento::Centro);
         }
@@ -311,8 +305,8 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const 
         desenharGlifos(p, *tx.formatado, tx.origem, Qt::black);
 }
 
-void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento& e, const LinhaImpressao& linha,
-                      const QDate& hoje, const QRectF& limite)
+void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento& e,
+                      const LinhaImpressao& linha, const QDate& hoje, const QRectF& limite)
 {
     switch (e.tipo) {
     case TipoElemento::TextoDados:
@@ -351,8 +345,8 @@ QRect celula(const DefinicaoLayout& d, int indiceNaPagina)
     const Grade& g = *d.grade;
     const int coluna = g.porColuna ? indiceNaPagina / g.linhas : indiceNaPagina % g.colunas;
     const int linha = g.porColuna ? indiceNaPagina % g.linhas : indiceNaPagina / g.colunas;
-    return QRect(d.banda.left() + coluna * (g.larguraCelula + g.intervalo), d.banda.top() + linha * g.alturaLinha,
-                 g.larguraCelula, g.alturaLinha);
+    return QRect(d.banda.left() + coluna * (g.larguraCelula + g.intervalo),
+                 d.banda.top() + linha * g.alturaLinha, g.larguraCelula, g.alturaLinha);
 }
 
 QSizeF tamanhoPaginaPx(const DefinicaoLayout& d)
@@ -376,9 +370,9 @@ int Renderizador::paginas(const DefinicaoLayout& definicao, int linhas)
 
 QPageLayout Renderizador::layoutPagina(const DefinicaoLayout& definicao)
 {
-    const QPageSize tamanho = definicao.cartaUS
-                                  ? QPageSize(QPageSize::Letter)
-                                  : QPageSize(definicao.paginaMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageSize tamanho = definicao.cartaUS ? QPageSize(QPageSize::Letter)
+                                                : QPageSize(definicao.paginaMm, QPageSize::Millimeter,
+                                                            QString(), QPageSize::ExactMatch);
     return QPageLayout(tamanho, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -413,8 +407,9 @@ void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVe
     p.restore();
 }
 
-void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
-                            const QDate& hoje, const std::function<bool(int, int)>& progresso)
+void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout,
+                            const QVector<LinhaImpressao>& linhas, const QDate& hoje,
+                            const std::function<bool(int, int)>& progresso)
 {
     if (auto* impressora = dynamic_cast<QPrinter*>(&dispositivo))
         impressora->setFullPage(true);

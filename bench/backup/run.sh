@@ -2,7 +2,7 @@
 # Backup and restore of the 100,000-record database of bench/search, against gbak on the same files:
 # backup against gbak -b; restore over an existing database against gbak -rep (in place) and against
 # gbak -c into a new file moved over the old one when complete (the way our restore keeps the database),
-# both verbose; the page cache is flushed before each run. Medians of five runs.
+# both verbose; the page cache is flushed before each run. Medians of seven runs.
 # Usage: bench/backup/run.sh [build folder]
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -12,7 +12,7 @@ banco=/tmp/rotulim-bench-100k.fdb
 pasta="$(mktemp -d /tmp/rotulim-bench-backup.XXXXXX)"
 trap 'rm -rf "$pasta"' EXIT
 ms() { echo "($(date +%s%N) - $1) / 1000000" | bc; }
-mediana() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+mediana() { printf '%s\n' "$@" | sort -n | sed -n 4p; }
 nosso_b=(); gbak_b=(); nosso_r=(); gbak_r=(); gbak_s=()
 nosso_backup() { sync; local i; i=$(date +%s%N); "$build/bench/backup/bench_backup" backup "$banco" "$pasta/nosso.fbk" >/dev/null; nosso_b+=("$(ms "$i")"); }
 gbak_backup() { sync; local i; i=$(date +%s%N); gbak -b -v "$banco" "$pasta/gbak.fbk" >/dev/null; gbak_b+=("$(ms "$i")"); }
@@ -20,7 +20,7 @@ nosso_restore() { cp "$banco" "$pasta/nosso.fdb"; sync; local i; i=$(date +%s%N)
 gbak_restore() { cp "$banco" "$pasta/gbak.fdb"; sync; local i; i=$(date +%s%N); gbak -rep -v "$pasta/gbak.fbk" "$pasta/gbak.fdb" >/dev/null; gbak_r+=("$(ms "$i")"); }
 # gbak doing what our restore does: a new file beside the database, moved over it when complete.
 gbak_seguro() { cp "$banco" "$pasta/gbak.fdb"; rm -f "$pasta/lado.fdb"; sync; local i; i=$(date +%s%N); gbak -c -v "$pasta/gbak.fbk" "$pasta/lado.fdb" >/dev/null; mv "$pasta/lado.fdb" "$pasta/gbak.fdb"; gbak_s+=("$(ms "$i")"); }
-for vez in 1 2 3 4 5; do
+for vez in 1 2 3 4 5 6 7; do
   rm -f "$pasta"/*.fbk
   # Which goes first alternates, so neither always meets the page cache the other left.
   if [ $((vez % 2)) -eq 1 ]; then nosso_backup; gbak_backup; nosso_restore; gbak_restore; gbak_seguro

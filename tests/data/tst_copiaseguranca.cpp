@@ -6,6 +6,7 @@
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "fixtures/BancoTeste.h"
+#include "fixtures/ConteudoBanco.h"
 #include "fixtures/ServidorTeste.h"
 
 #include <QDir>
@@ -16,37 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray foto(int n)
-{
-    return QByteArray(70000 + n, char('A' + n)); // more than one blob segment
-}
-
-void preencher(const FbConnectionSettings& s)
-{
-    FbConnection fb;
-    fb.open(s);
-    for (int i = 1; i <= 3; ++i)
-        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, IMAGEM) VALUES (?, ?, ?, ?)"),
-                   {i, QStringLiteral("R%1").arg(i), QStringLiteral("Marrom Café"), foto(i)});
-    fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ? WHERE ID = 1"), {foto(9)});
-}
-
-// REF and picture of every record, and the logo: what a restore must bring back.
-QStringList conteudo(const FbConnectionSettings& s)
-{
-    FbConnection fb;
-    fb.open(s);
-    QStringList linhas;
-    FbResultSet rs = fb.query(QStringLiteral("SELECT REF, COR, IMAGEM FROM ETQ ORDER BY ID"));
-    while (rs.next())
-        linhas << rs.value(0).toString() + rs.value(1).toString() +
-                      QString::number(qHash(rs.value(2).toByteArray()));
-    FbResultSet conf = fb.query(QStringLiteral("SELECT LOGO FROM TBLCONFIG"));
-    conf.next();
-    linhas << QString::number(qHash(conf.value(0).toByteArray()));
-    return linhas;
-}
 
 FbConnectionSettings servicosDe(const FbConnectionSettings& s)
 {
@@ -115,8 +85,8 @@ private Q_SLOTS:
         if (modo == QLatin1String("servidor"))
             EXIGIR_SERVIDOR_FIREBIRD();
         auto b = banco(modo);
-        preencher(b->settings());
-        const QStringList antes = conteudo(b->settings());
+        ConteudoBanco::preencher(b->settings());
+        const QStringList antes = ConteudoBanco::ler(b->settings());
         const QString arquivo = b->pasta() + QStringLiteral("/copia.fbk");
         CopiaSeguranca::fazerBackup(servicosDe(b->settings()), b->settings().database, arquivo);
         QVERIFY(QFileInfo(arquivo).size() > 200000);
@@ -127,7 +97,7 @@ private Q_SLOTS:
             fb.execute(QStringLiteral("DELETE FROM ETQ"));
         }
         CopiaSeguranca::restaurar(servicosDe(b->settings()), b->settings().database, arquivo);
-        QCOMPARE(conteudo(b->settings()), antes);
+        QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
     }
 
     // A file that is not a backup, or one cut short: the server's message, and the database as it was.
@@ -146,8 +116,8 @@ private Q_SLOTS:
         if (modo == QLatin1String("servidor"))
             EXIGIR_SERVIDOR_FIREBIRD();
         auto b = banco(modo);
-        preencher(b->settings());
-        const QStringList antes = conteudo(b->settings());
+        ConteudoBanco::preencher(b->settings());
+        const QStringList antes = ConteudoBanco::ler(b->settings());
         const QString arquivo = b->pasta() + QStringLiteral("/ruim.fbk");
         if (truncado) {
             CopiaSeguranca::fazerBackup(servicosDe(b->settings()), b->settings().database, arquivo);
@@ -171,7 +141,7 @@ private Q_SLOTS:
         }
         ::close(cano[1]);
         ::close(cano[0]);
-        QCOMPARE(conteudo(b->settings()), antes);
+        QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
         QCOMPARE(QDir(b->pasta()).entryList({QStringLiteral("*.restaurando-*")}), QStringList());
     }
 
@@ -194,8 +164,8 @@ private Q_SLOTS:
     void compativelComGbak()
     {
         auto b = BancoTeste::embutido();
-        preencher(b->settings());
-        const QStringList antes = conteudo(b->settings());
+        ConteudoBanco::preencher(b->settings());
+        const QStringList antes = ConteudoBanco::ler(b->settings());
         const QString nosso = b->pasta() + QStringLiteral("/nosso.fbk");
         CopiaSeguranca::fazerBackup(servicosDe(b->settings()), b->settings().database, nosso);
         const QString pelaGbak = b->pasta() + QStringLiteral("/pela-gbak.fdb");
@@ -203,13 +173,13 @@ private Q_SLOTS:
         QCOMPARE(gbak({QStringLiteral("-c"), nosso, pelaGbak}, &saida), 0);
         FbConnectionSettings restaurado = b->settings();
         restaurado.database = pelaGbak;
-        QCOMPARE(conteudo(restaurado), antes);
+        QCOMPARE(ConteudoBanco::ler(restaurado), antes);
 
         const QString daGbak = b->pasta() + QStringLiteral("/da-gbak.fbk");
         QCOMPARE(gbak({QStringLiteral("-b"), pelaGbak, daGbak}, &saida), 0);
         auto outro = BancoTeste::embutido();
         CopiaSeguranca::restaurar(servicosDe(outro->settings()), outro->settings().database, daGbak);
-        QCOMPARE(conteudo(outro->settings()), antes);
+        QCOMPARE(ConteudoBanco::ler(outro->settings()), antes);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "data/FbConnection.h"
 #include "data/Tdm.h"
 #include "fixtures/BancoTeste.h"
+#include "fixtures/ConteudoBanco.h"
 #include "fixtures/ServidorTeste.h"
 
 #include <QBuffer>
@@ -29,59 +30,6 @@ namespace {
 
 const QDateTime kAgora(QDate(2024, 11, 5), QTime(17, 30, 12));
 const QString kFiltro = QStringLiteral("Backup Firebird (*.fbk)");
-
-// A picture that decodes, larger than one blob segment.
-QByteArray foto(int n)
-{
-    QImage imagem(160, 160, QImage::Format_RGB32);
-    quint32 x = 2463534242u + n;
-    for (int y = 0; y < imagem.height(); ++y)
-        for (int c = 0; c < imagem.width(); ++c) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            imagem.setPixel(c, y, x);
-        }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return buffer.data();
-}
-
-void preencher(const FbConnectionSettings& s)
-{
-    FbConnection fb;
-    fb.open(s);
-    for (int i = 1; i <= 3; ++i)
-        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, IMAGEM) VALUES (?, ?, ?, ?)"),
-                   {i, QStringLiteral("R%1").arg(i), QStringLiteral("Marrom Café"), foto(i)});
-    fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ?, IMP_ZEBRA = 'ZebraLoja' WHERE ID = 1"),
-               {foto(9)});
-}
-
-// Every record with its picture, and the configuration row: what a restore must bring back.
-QStringList conteudo(const FbConnectionSettings& s)
-{
-    FbConnection fb;
-    fb.open(s);
-    QStringList linhas;
-    FbResultSet rs = fb.query(QStringLiteral("SELECT ID, REF, COR, IMAGEM FROM ETQ ORDER BY ID"));
-    while (rs.next())
-        linhas << rs.value(0).toString() + rs.value(1).toString() + rs.value(2).toString() +
-                      QString::number(qHash(rs.value(3).toByteArray()));
-    FbResultSet conf = fb.query(QStringLiteral("SELECT LOGO, IMP_ZEBRA FROM TBLCONFIG"));
-    while (conf.next())
-        linhas << QString::number(qHash(conf.value(0).toByteArray())) + conf.value(1).toString();
-    return linhas;
-}
-
-void apagarRegistros(const FbConnectionSettings& s)
-{
-    FbConnection fb;
-    fb.open(s);
-    fb.execute(QStringLiteral("DELETE FROM ETQ"));
-    fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = NULL, IMP_ZEBRA = NULL"));
-}
 
 // The embedded engine lets one process at a time open a file: the child below needs it to itself.
 constexpr const char* kFilho = "ROTULIM_TESTE_BACKUP_FILHO";
@@ -104,7 +52,7 @@ class TesteBackup : public QObject
     {
         const bool servidor = modo == QLatin1String("servidor");
         m_banco = servidor ? BancoTeste::noServidor() : BancoTeste::embutido();
-        preencher(m_banco->settings());
+        ConteudoBanco::preencher(m_banco->settings());
         m_configuracao->escreverIni(m_banco->settings().database, QString(),
                                     servidor ? QStringLiteral("Servidor") : QStringLiteral("Local"));
         m_configuracao->escreverCredenciais(m_banco->settings().password, QString());
@@ -150,7 +98,7 @@ private slots:
             EXIGIR_SERVIDOR_FIREBIRD();
         auto janela = abrir(modo);
         QVERIFY(janela->dm()->FB.isOpen());
-        const QStringList antes = conteudo(m_banco->settings());
+        const QStringList antes = ConteudoBanco::ler(m_banco->settings());
         const QString arquivo = m_banco->pasta() + QStringLiteral("/copia.fbk");
 
         m_arquivos->setProximoArquivo(arquivo);
@@ -173,8 +121,8 @@ private slots:
         QCOMPARE(m_saida->codigos(), QList<int>{0});
         QVERIFY(QFileInfo(arquivo).size() > 200000);
 
-        apagarRegistros(m_banco->settings());
-        QVERIFY(conteudo(m_banco->settings()) != antes);
+        ConteudoBanco::apagar(m_banco->settings());
+        QVERIFY(ConteudoBanco::ler(m_banco->settings()) != antes);
         m_dialogos->limpar();
         m_arquivos->setProximoArquivo(arquivo);
         m_dialogos->setProximaResposta(0); // "Sim"
@@ -201,7 +149,7 @@ private slots:
         QVERIFY(!janela->dm()->FB.isOpen());
         QCOMPARE(m_relogio->esperas(), QList<int>{2000});
         QCOMPARE(m_saida->codigos(), (QList<int>{0, 0}));
-        QCOMPARE(conteudo(m_banco->settings()), antes);
+        QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
     }
 
     void cancelarOuRecusar_data()
@@ -224,7 +172,7 @@ private slots:
         QFETCH(QStringList, textos);
 
         auto janela = abrir(QStringLiteral("embutido"));
-        const QStringList antes = conteudo(m_banco->settings());
+        const QStringList antes = ConteudoBanco::ler(m_banco->settings());
         const QString arquivo = m_banco->pasta() + QStringLiteral("/qualquer.fbk");
         if (escolheArquivo)
             m_arquivos->setProximoArquivo(arquivo);
@@ -246,7 +194,7 @@ private slots:
         QVERIFY(m_relogio->esperas().isEmpty());
         QVERIFY(m_saida->codigos().isEmpty());
         QVERIFY(QDir(m_banco->pasta()).entryList({QStringLiteral("*.fbk")}).isEmpty());
-        QCOMPARE(conteudo(m_banco->settings()), antes);
+        QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
     }
 
     // A file that is not a backup, or a backup cut short: the server's message in the plain box, and the
@@ -267,7 +215,7 @@ private slots:
         if (modo == QLatin1String("servidor"))
             EXIGIR_SERVIDOR_FIREBIRD();
         auto janela = abrir(modo);
-        const QStringList antes = conteudo(m_banco->settings());
+        const QStringList antes = ConteudoBanco::ler(m_banco->settings());
         const QString arquivo = m_banco->pasta() + QStringLiteral("/ruim.fbk");
         if (truncado) {
             m_arquivos->setProximoArquivo(arquivo);
@@ -298,7 +246,7 @@ private slots:
         // The connection stays closed until the next start; the database is the one the user had.
         QVERIFY(!janela->dm()->FB.isOpen());
         janela.reset();
-        QCOMPARE(conteudo(m_banco->settings()), antes);
+        QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
         QCOMPARE(QDir(m_banco->pasta()).entryList({QStringLiteral("*.restaurando-*")}), QStringList());
     }
 
@@ -366,7 +314,7 @@ private slots:
     void processoTerminaComCodigoZero()
     {
         auto banco = BancoTeste::embutido();
-        preencher(banco->settings());
+        ConteudoBanco::preencher(banco->settings());
         m_configuracao->escreverIni(banco->arquivo());
         const QString arquivo = banco->pasta() + QStringLiteral("/no-filho.fbk");
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();

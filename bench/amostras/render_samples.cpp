@@ -4,6 +4,7 @@
 //   render_samples <output folder>
 
 #include "data/Tamanhos.h"
+#include "fixtures/Pagina.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/TiposEtiqueta.h"
@@ -34,19 +35,6 @@ QImage desenho(const QColor& fundo, const QString& texto)
     f.setBold(true);
     p.setFont(f);
     p.drawText(QRectF(20, 60, 280, 140), Qt::AlignCenter, texto);
-    return imagem;
-}
-
-QImage pagina(LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas, int dpi)
-{
-    const QSizeF mm = Renderizador::layoutPagina(layout.definicao()).fullRect(QPageLayout::Millimeter).size();
-    QImage imagem(int(std::lround(mm.width() / 25.4 * dpi)), int(std::lround(mm.height() / 25.4 * dpi)),
-                  QImage::Format_RGB32);
-    imagem.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-    imagem.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    Renderizador::desenharPagina(p, layout, linhas, 0, QDate::currentDate());
     return imagem;
 }
 
@@ -107,7 +95,7 @@ int main(int argc, char** argv)
         QString nome = QStringLiteral("%1-%2.png").arg(numero, 2, 10, QLatin1Char('0')).arg(limpo);
         nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]+")), QStringLiteral("_"));
         const QString arquivo = pasta.filePath(nome);
-        pagina(*preparo.layout, linhas, 300).save(arquivo);
+        renderizarPagina(*preparo.layout, linhas, 0, 300, QDate::currentDate()).save(arquivo);
         std::printf("%2d %-45s %s\n", numero, qPrintable(limpo), qPrintable(arquivo));
     }
     return 0;

@@ -259,20 +259,26 @@ bool AbaDetalhes::comImagem() const
     return m_painelImagem->comImagem();
 }
 
-void AbaDetalhes::btnNovoClick()
+// "Novo" and "Alterar" alike: the transaction of the edit, the kind of operation, the editors on and the
+// buttons of an open edit.
+void AbaDetalhes::abrirEdicao(bool insercao)
 {
-    FbConnection& fb = conexao();
-    // A failed search leaves the list without columns; a new row needs them.
-    if (modelo().columnCount() == 0)
-        modelo().abrirVazio();
-    fb.startTransaction();
-    m_insercao = true;
+    conexao().startTransaction();
+    m_insercao = insercao;
     ajustaComponentes(QStringLiteral("Ativa"));
     m_btnNovo->setEnabled(false);
     habilitarBotoesRegistro(false);
     m_btnSalvar->setEnabled(true);
     m_btnCancelar->setEnabled(true);
     emit edicaoMudou(true);
+}
+
+void AbaDetalhes::btnNovoClick()
+{
+    // A failed search leaves the list without columns; a new row needs them.
+    if (modelo().columnCount() == 0)
+        modelo().abrirVazio();
+    abrirEdicao(true);
 
     m_linhaAntesNovo = m_linha;
     {
@@ -288,14 +294,7 @@ void AbaDetalhes::btnNovoClick()
 
 void AbaDetalhes::btnAlterarClick()
 {
-    conexao().startTransaction();
-    m_insercao = false;
-    ajustaComponentes(QStringLiteral("Ativa"));
-    m_btnNovo->setEnabled(false);
-    habilitarBotoesRegistro(false);
-    m_btnSalvar->setEnabled(true);
-    m_btnCancelar->setEnabled(true);
-    emit edicaoMudou(true);
+    abrirEdicao(false);
     findChild<QLineEdit*>(QStringLiteral("edtRef"))->setFocus();
     modelo().alterar(m_linha);
 }

@@ -78,6 +78,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void abrirEdicao(bool insercao);
     struct Vinculo
     {
         QLineEdit* editor;

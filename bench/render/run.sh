@@ -26,7 +26,15 @@ done
 if [ "$modo" = all ]; then
   while IFS= read -r tipo; do
     "$bench" "$tipo" 1000 "$saida/x.pdf" 2>/dev/null || true
-  done < <("$build/bench/amostras/render_samples" --listar 2>/dev/null)
+  done < <("$build/bench/amostras/render_samples" --listar 2>/dev/null) | tee "$saida/todos.csv"
+  # Per label; the thermal types are the 50 x 30 and 60 x 30 families. Names may hold commas, so the
+  # figures are counted from the end of each line.
+  awk -F, '{ tipo = $1; for (i = 2; i <= NF - 5; ++i) tipo = tipo "," $i
+             ms = $(NF - 2) * 1000 / $(NF - 4)
+             if (lento == "" || ms > msLento) { lento = tipo; msLento = ms }
+             if (tipo ~ /^(50|60) x 30/ && (rapido == "" || ms < msRapido)) { rapido = tipo; msRapido = ms } }
+       END { printf "slowest: %s %.3f ms/label; fastest thermal: %s %.3f ms/label; ratio %.2f\n",
+                    lento, msLento, rapido, msRapido, msLento / msRapido }' "$saida/todos.csv"
 fi
 
 if [ -d "$peer" ]; then

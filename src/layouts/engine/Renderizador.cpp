@@ -2,6 +2,7 @@
 
 #include "data/Aparar.h"
 #include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/MemoriaPaginas.h"
 #include "layouts/engine/SimboloBarras.h"
 
 #include <QFontMetricsF>
@@ -106,18 +107,6 @@ const SimboloBarras& simboloDe(Simbologia simbologia, const QString& valor)
         recentes.erase(recentes.begin());
     recentes.push_back({simbologia, valor, SimboloBarras::codificar(simbologia, valor)});
     return recentes.back().simbolo;
-}
-
-Qt::Alignment alinhamentoQt(Alinhamento a)
-{
-    switch (a) {
-    case Alinhamento::Direita:
-        return Qt::AlignRight;
-    case Alinhamento::Centro:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
 }
 
 // Left edge of something w wide placed in [esquerda, esquerda + largura) by the alignment.
@@ -411,6 +400,7 @@ void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layo
                             const QVector<LinhaImpressao>& linhas, const QDate& hoje,
                             const std::function<bool(int, int)>& progresso)
 {
+    ReterMemoriaPaginas();
     if (auto* impressora = dynamic_cast<QPrinter*>(&dispositivo))
         impressora->setFullPage(true);
     dispositivo.setPageLayout(layoutPagina(layout.definicao()));

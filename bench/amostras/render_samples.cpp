@@ -3,6 +3,7 @@
 //
 //   render_samples <output folder>
 
+#include "comum/RegistroAmostra.h"
 #include "data/Tamanhos.h"
 #include "fixtures/Pagina.h"
 #include "labels/GeradorEtiquetas.h"
@@ -59,15 +60,7 @@ int main(int argc, char** argv)
     pasta.mkpath(QStringLiteral("."));
     InicializarTamanhos();
 
-    RegistroEtiqueta registro;
-    registro.REF = QStringLiteral("A1020");
-    registro.COR = QStringLiteral("Marrom Café");
-    registro.MODELO = QStringLiteral("Tênis Casual Couro");
-    registro.MATERIAL = QStringLiteral("Couro legítimo");
-    registro.ESTAMPA = QStringLiteral("Lisa");
-    registro.SKU = QStringLiteral("TCC-A1020-MC");
-    registro.COD_BARRAS = QStringLiteral("2000000000015");
-    registro.PRECO = FbNumeric{2999, -1};
+    const RegistroEtiqueta registro = RegistroAmostra();
     GeradorEtiquetas::TextosQuantidade quantidades;
     quantidades[18] = QStringLiteral("3");  // 38
     quantidades[40] = QStringLiteral("3");  // G6

@@ -3,6 +3,7 @@
 //
 //   bench_render "<label type>" <N> <out.pdf>
 
+#include "comum/RegistroAmostra.h"
 #include "data/Tamanhos.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/DespachoEtiquetas.h"
@@ -42,15 +43,7 @@ int main(int argc, char** argv)
     const bool comImagem = argc > 4 && QByteArray(argv[4]) == "--imagem";
 
     InicializarTamanhos();
-    RegistroEtiqueta registro;
-    registro.REF = QStringLiteral("A1020");
-    registro.COR = QStringLiteral("Marrom Café");
-    registro.MODELO = QStringLiteral("Tênis Casual Couro");
-    registro.MATERIAL = QStringLiteral("Couro legítimo");
-    registro.ESTAMPA = QStringLiteral("Lisa");
-    registro.SKU = QStringLiteral("TCC-A1020-MC");
-    registro.COD_BARRAS = QStringLiteral("7891234567895");
-    registro.PRECO = FbNumeric{2999, -1};
+    const RegistroEtiqueta registro = RegistroAmostra();
     GeradorEtiquetas::TextosQuantidade quantidades;
     quantidades[52] = QString::number(n); // size U
 

@@ -11,7 +11,6 @@
 #include "data/Tdm.h"
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ServidorCups.h"
-#include "fixtures/ServidorTeste.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,12 +66,7 @@ class TesteImpressoraZebra : public QObject
 private slots:
     void init()
     {
-        m_cups = std::make_unique<ServidorCups>();
-        if (!m_cups->iniciar()) {
-            if (ServidorTeste::emCI())
-                QFAIL(qPrintable(m_cups->motivo()));
-            QSKIP(qPrintable(m_cups->motivo()));
-        }
+        INICIAR_CUPS(m_cups);
         QVERIFY2(m_cups->criarFilaRaw(QStringLiteral("ZebraTeste")), qPrintable(m_cups->motivo()));
         QVERIFY2(m_cups->criarFilaRaw(QStringLiteral("Escritorio")), qPrintable(m_cups->motivo()));
         m_cups->definirPadrao(QStringLiteral("Escritorio"));

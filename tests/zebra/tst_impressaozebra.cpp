@@ -2,7 +2,6 @@
 // standing in for the printer.
 
 #include "fixtures/ServidorCups.h"
-#include "fixtures/ServidorTeste.h"
 #include "labels/ErroEtiqueta.h"
 #include "zebra/ImpressoraCups.h"
 #include "zebra/Impressoras.h"
@@ -39,12 +38,7 @@ class TstImpressaoZebra : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_cups = std::make_unique<ServidorCups>();
-        if (!m_cups->iniciar()) {
-            if (ServidorTeste::emCI())
-                QFAIL(qPrintable(m_cups->motivo()));
-            QSKIP(qPrintable(m_cups->motivo()));
-        }
+        INICIAR_CUPS(m_cups);
         QVERIFY2(m_cups->criarFilaRaw(QStringLiteral("ZebraTeste")), qPrintable(m_cups->motivo()));
     }
     void cleanup() { m_cups.reset(); }

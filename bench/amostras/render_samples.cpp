@@ -8,7 +8,7 @@
 #include "fixtures/Pagina.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/DespachoEtiquetas.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
 

@@ -9,7 +9,7 @@
 #include "data/FbConnection.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "data/Aparar.h"
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 
 QString GeradorEtiquetas::tipoLimpo(const QString& textoMostrado)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "layouts/ImagensJanela.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "data/FbNumeric.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 
 #include <QComboBox>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // Which output a label type takes, and what its layout shows.
 
 #include "layouts/DespachoEtiquetas.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 
 #include <QTest>

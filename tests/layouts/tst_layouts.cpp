@@ -5,7 +5,7 @@
 #include "fixtures/Pagina.h"
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/TfrmRep29x90.h"
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
 

@@ -1,4 +1,4 @@
-#include "layouts/TiposEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 
 namespace TiposEtiqueta {
 

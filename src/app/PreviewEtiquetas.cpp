@@ -1,6 +1,6 @@
 #include "app/PreviewEtiquetas.h"
 
-#include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/Renderizador.h"
 
 #include <QApplication>
@@ -9,31 +9,30 @@
 #include <QProgressDialog>
 #include <memory>
 
-QPrintPreviewDialog* PreviewEtiquetas::abrir(LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
-                                            const QDate& hoje, QWidget* janela)
+QPrintPreviewDialog* PreviewEtiquetas::abrir(const TrabalhoEtiquetas& trabalho, QWidget* janela)
 {
     auto impressora = std::make_shared<QPrinter>(QPrinter::HighResolution);
     impressora->setFullPage(true);
-    impressora->setPageLayout(Renderizador::layoutPagina(layout.definicao()));
+    impressora->setPageLayout(Renderizador::layoutPagina(trabalho.definicao()));
     auto* preview = new QPrintPreviewDialog(impressora.get(), janela, Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::NonModal);
-    const bool padraoDoMotor = layout.definicao().previewPadrao;
+    const bool padraoDoMotor = trabalho.definicao().previewPadrao;
     if (!padraoDoMotor)
         preview->setWindowTitle(QStringLiteral("Emissão de Etiqueta"));
     preview->setAccessibleName(QStringLiteral("Emissão de Etiqueta"));
 
-    LayoutEtiqueta* l = &layout;
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-                     [impressora, l, linhas, hoje, padraoDoMotor, preview](QPrinter* p) {
+                     [impressora, trabalho, padraoDoMotor, preview](QPrinter* p) {
                          std::unique_ptr<QProgressDialog> progresso;
                          if (padraoDoMotor) {
-                             progresso = std::make_unique<QProgressDialog>(QStringLiteral("Preparando as páginas..."),
-                                                                           QStringLiteral("Cancelar"), 0, 0, preview);
+                             progresso =
+                                 std::make_unique<QProgressDialog>(QStringLiteral("Preparando as páginas..."),
+                                                                   QStringLiteral("Cancelar"), 0, 0, preview);
                              progresso->setWindowTitle(QStringLiteral("Rotulim"));
                              progresso->setMinimumDuration(300);
                          }
-                         Renderizador::imprimir(*p, *l, linhas, hoje, [&](int feitas, int total) {
+                         trabalho.imprimir(*p, [&](int feitas, int total) {
                              if (!progresso)
                                  return true;
                              progresso->setMaximum(total);

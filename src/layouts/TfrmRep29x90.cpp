@@ -15,6 +15,12 @@ DefinicaoLayout montar()
     d.paginaMm = {29, 90};
     d.banda = {0, 0, 110, 339}; // RLBand1
     d.previewPadrao = true;
+    // The turned text and the picture follow each row.
+    d.antesDaBanda = [](LayoutEtiqueta& layout, const LinhaImpressao& linha) {
+        layout.definirTexto(QStringLiteral("lblCor"), TfrmRep29x90::textoGirado(linha));
+        const ImagensJanela imagens = layout.imagensJanela();
+        layout.definirImagem(QStringLiteral("imgREL"), imagens.comImagem ? imagens.produto : QImage());
+    };
     d.elementos = {
         girado("lblCor", {40, 19, 18, 53}, verdana(16)),
         imagem("imgREL", {16, 216, 75, 75}),
@@ -31,11 +37,4 @@ QString TfrmRep29x90::textoGirado(const LinhaImpressao& linha)
 {
     return QStringLiteral("Ref:") + Aparar(linha.REF) + QLatin1Char(' ') + Aparar(linha.COR) +
            QLatin1Char(' ') + Aparar(linha.TAM);
-}
-
-void TfrmRep29x90::antesDaBanda(const LinhaImpressao& linha)
-{
-    definirTexto(QStringLiteral("lblCor"), textoGirado(linha));
-    const ImagensJanela imagens = imagensJanela();
-    definirImagem(QStringLiteral("imgREL"), imagens.comImagem ? imagens.produto : QImage());
 }

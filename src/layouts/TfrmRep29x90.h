@@ -11,5 +11,4 @@ public:
 
     // "Ref:" + REF, one blank, COR, one blank, TAM, each without blanks or control characters at its ends.
     static QString textoGirado(const LinhaImpressao& linha);
-    void antesDaBanda(const LinhaImpressao& linha) override;
 };

@@ -13,13 +13,14 @@
 #include "zebra/ImpressoraRaw.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 
 namespace {
 
-QImage figura()
+QImage figura(Qt::GlobalColor cor = Qt::darkGreen)
 {
     QImage imagem(40, 40, QImage::Format_RGB32);
-    imagem.fill(Qt::darkGreen);
+    imagem.fill(cor);
     return imagem;
 }
 
@@ -151,6 +152,42 @@ private slots:
                 QCOMPARE(p->windowTitle(), titulo);
         }
         QCOMPARE(g->linhas().size(), 2);
+    }
+
+    // A preview prints what it showed. The toolkit draws an open preview's pages again when the user
+    // prints it; a later generation on the same layout object (another record, another picture, the
+    // barcode hidden) must not reach it by then.
+    void previewImprimeOQueMostrou_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("60 x 40: figura e código") << "60 x 40 - Com Código Barras"
+                                                  << "60 x 40 - Sem Código Barras";
+        QTest::newRow("29 x 90: texto e figura por linha") << "29 x 90 - Com Código Barras"
+                                                           << "29 x 90 - Sem Código Barras";
+    }
+    void previewImprimeOQueMostrou()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, depois);
+        DialogosFalsos dialogos;
+        m_tipo = tipo;
+        m_imagens.produto = figura();
+        m_imagens.comImagem = true;
+        auto g = geracao();
+        g->GerarEtiquetas();
+        QTRY_COMPARE(previews().size(), 1);
+        auto* pagina = previews()[0]->findChild<QPrintPreviewWidget*>();
+        QVERIFY(pagina);
+        const QImage mostrada = pagina->grab().toImage();
+
+        m_tipo = depois;
+        m_registro.REF = QStringLiteral("OUTRA-REF-99");
+        m_imagens.produto = figura(Qt::red);
+        g->GerarEtiquetas();
+        QTRY_COMPARE(previews().size(), 2);
+        pagina->updatePreview(); // what printing does
+        QVERIFY(pagina->grab().toImage() == mostrada);
     }
 
     // The same layout object serves both types; the second dispatch hides the barcode again.

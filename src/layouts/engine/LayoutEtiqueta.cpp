@@ -46,4 +46,15 @@ QString LayoutEtiqueta::texto(const QString& nome) const
     return m_textos.value(nome.toUpper());
 }
 
-void LayoutEtiqueta::antesDaBanda(const LinhaImpressao&) {}
+void LayoutEtiqueta::antesDaBanda(const LinhaImpressao& linha)
+{
+    if (m_definicao.antesDaBanda)
+        m_definicao.antesDaBanda(*this, linha);
+}
+
+LayoutEtiqueta LayoutEtiqueta::congelado() const
+{
+    LayoutEtiqueta copia(*this);
+    copia.m_fonteImagens = [imagens = imagensJanela()] { return imagens; };
+    return copia;
+}

@@ -10,6 +10,7 @@
 
 // A layout object: its definition plus what the dispatch set on it (which elements show, the pictures
 // of its image elements). Created on first use and kept; each dispatch sets every element it names.
+// Copies are independent values; congelado() also cuts the link to the window's pictures.
 class LayoutEtiqueta
 {
 public:
@@ -26,14 +27,15 @@ public:
     void definirTexto(const QString& nome, const QString& texto);
     QString texto(const QString& nome) const;
 
-    // Runs before the band of each row is drawn; layouts that compute content per row override it.
-    virtual void antesDaBanda(const LinhaImpressao& linha);
+    // Runs before the band of each row is drawn (the definition's per-row content, if any).
+    void antesDaBanda(const LinhaImpressao& linha);
 
     // Where layouts that read the main window's pictures while printing find them.
     void definirFonteImagens(std::function<ImagensJanela()> fonte) { m_fonteImagens = std::move(fonte); }
-
-protected:
     ImagensJanela imagensJanela() const { return m_fonteImagens ? m_fonteImagens() : ImagensJanela{}; }
+
+    // A copy that reads the window's pictures as they are now, never again: what a job prints.
+    LayoutEtiqueta congelado() const;
 
 private:
     Elemento* procurar(const QString& nome);

@@ -1,0 +1,51 @@
+#include "layouts/engine/TrabalhoEtiquetas.h"
+
+#include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/Renderizador.h"
+
+struct TrabalhoEtiquetas::Estado
+{
+    LayoutEtiqueta layout;
+    QVector<LinhaImpressao> linhas;
+    QDate hoje;
+};
+
+TrabalhoEtiquetas::TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas,
+                                     const QDate& hoje)
+    : m_estado(std::make_shared<const Estado>(Estado{layout.congelado(), std::move(linhas), hoje}))
+{
+}
+
+const DefinicaoLayout& TrabalhoEtiquetas::definicao() const
+{
+    return m_estado->layout.definicao();
+}
+
+const QVector<LinhaImpressao>& TrabalhoEtiquetas::linhas() const
+{
+    return m_estado->linhas;
+}
+
+QDate TrabalhoEtiquetas::hoje() const
+{
+    return m_estado->hoje;
+}
+
+int TrabalhoEtiquetas::paginas() const
+{
+    return Renderizador::paginas(definicao(), int(m_estado->linhas.size()));
+}
+
+// Layouts with per-row content change their own texts while drawing: each drawing works on a copy.
+void TrabalhoEtiquetas::desenharPagina(QPainter& painter, int pagina) const
+{
+    LayoutEtiqueta layout = m_estado->layout;
+    Renderizador::desenharPagina(painter, layout, m_estado->linhas, pagina, m_estado->hoje);
+}
+
+void TrabalhoEtiquetas::imprimir(QPagedPaintDevice& dispositivo,
+                                 const std::function<bool(int, int)>& progresso) const
+{
+    LayoutEtiqueta layout = m_estado->layout;
+    Renderizador::imprimir(dispositivo, layout, m_estado->linhas, m_estado->hoje, progresso);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "labels/LinhaImpressao.h"
+
+#include <QDate>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class LayoutEtiqueta;
+class QPagedPaintDevice;
+class QPainter;
+struct DefinicaoLayout;
+
+// What one generation prints, fixed when it is made: the layout with its visibility and pictures as
+// the dispatch left them (and the window's pictures of that moment), the rows and the date. Nothing
+// the window or a later generation does reaches it, so a preview prints what it showed however long
+// it stays open. Copies share the same unchangeable state.
+class TrabalhoEtiquetas
+{
+public:
+    TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas, const QDate& hoje);
+
+    const DefinicaoLayout& definicao() const;
+    const QVector<LinhaImpressao>& linhas() const;
+    QDate hoje() const;
+    int paginas() const;
+
+    // Page numbers count from 0.
+    void desenharPagina(QPainter& painter, int pagina) const;
+    // Every page onto a paged device; progresso as the renderer's.
+    void imprimir(QPagedPaintDevice& dispositivo,
+                  const std::function<bool(int feitas, int total)>& progresso = {}) const;
+
+private:
+    struct Estado;
+    std::shared_ptr<const Estado> m_estado;
+};

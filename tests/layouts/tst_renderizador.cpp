@@ -6,8 +6,15 @@
 #include "layouts/TfrmRep50x30_2col.h"
 #include "layouts/TfrmRep50x30_2colSimples.h"
 #include "layouts/TfrmRep60x30.h"
+#include "labels/Ean13.h"
+#include "labels/TiposEtiqueta.h"
+#include "layouts/FabricaLayouts.h"
+#include "layouts/engine/GeometriaCodigo.h"
 #include "layouts/engine/Renderizador.h"
+#include "layouts/engine/SimboloBarras.h"
+#include "layouts/engine/TrabalhoEtiquetas.h"
 
+#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -31,6 +38,11 @@ LinhaImpressao linha(const QString& codigo, const QString& ref = QStringLiteral(
     l.COD_BARRAS = codigo;
     l.TAM = tam;
     return l;
+}
+
+QString comDigito(const QString& base)
+{
+    return base + QString::number(Ean13::digitoVerificador(base));
 }
 
 QRect emDpi(const QRect& r, int dpi)
@@ -178,6 +190,70 @@ private Q_SLOTS:
         // Texts above may reach into the box's top rows; the bars' part of the box must be blank.
         QCOMPARE(pixelsEscuros(pagina, caixa.adjusted(0, 6, 0, -6), kDpi), 0);
         QVERIFY(lerCodigos(pagina).isEmpty());
+    }
+
+    // The digits of an EAN-13 symbol stand between its guard bars on every layout and at every printer
+    // resolution: where the module is narrow the digits get smaller, never over a bar.
+    void digitosEntreAsGuardas()
+    {
+        const QStringList numeros = {comDigito(QStringLiteral("789123456789")),
+                                     comDigito(QStringLiteral("088888888888")),
+                                     comDigito(QStringLiteral("200000000000"))};
+        int verificados = 0;
+        for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos()) {
+            auto layout = FabricaLayouts::criar(tipo.saida);
+            if (!layout)
+                continue;
+            for (const Elemento& e : layout->definicao().elementos) {
+                if (e.tipo != TipoElemento::CodigoBarras || e.simbologia != Simbologia::Ean13 ||
+                    !e.mostrarTexto)
+                    continue;
+                for (const int dpi : {96, 203, 300, 600}) {
+                    const QPoint banda = layout->definicao().banda.topLeft();
+                    const QTransform dispositivo = QTransform::fromTranslate(banda.x(), banda.y()) *
+                                                   QTransform::fromScale(dpi / 96.0, dpi / 96.0);
+                    for (const QString& numero : numeros) {
+                        const SimboloBarras simbolo = SimboloBarras::codificar(Simbologia::Ean13, numero);
+                        const GeometriaCodigo g = GeometriaCodigo::calcular(e, simbolo, dispositivo);
+                        const QString onde = QStringLiteral("%1 %2 a %3 dpi, %4")
+                                                 .arg(layout->definicao().classe, e.nome)
+                                                 .arg(dpi)
+                                                 .arg(numero);
+                        QVERIFY2(g.textos.size() == 3, qPrintable(onde));
+                        for (const GeometriaCodigo::Texto& t : g.textos)
+                            for (const QRectF& barra : g.barras)
+                                QVERIFY2(!t.tinta().intersects(barra), qPrintable(onde));
+                        ++verificados;
+                    }
+                }
+            }
+        }
+        QVERIFY(verificados >= 7 * 4 * 3); // seven layouts print EAN-13 digits
+    }
+
+    // A long day's printing: thousands of distinct numbers in one run. The renderer keeps what it
+    // shaped and encoded in bounded caches; a label being drawn must keep what it took from them
+    // while they make room. The last page still carries its own numbers.
+    void muitosNumerosDistintos()
+    {
+        TfrmRep50x30_2col layout;
+        QVector<LinhaImpressao> linhas;
+        for (int i = 0; i < 10000; ++i)
+            linhas << linha(comDigito(QString::number(200000000000LL + i * 7)));
+        const TrabalhoEtiquetas trabalho(layout, linhas, QDate(2026, 12, 16));
+        QImage pagina(190, 114, QImage::Format_RGB32);
+        for (int i = 0; i < trabalho.paginas(); ++i) {
+            pagina.fill(Qt::white);
+            QPainter p(&pagina);
+            trabalho.desenharPagina(p, i);
+        }
+        QVector<CodigoLido> lidos =
+            lerCodigos(renderizarPagina(layout, linhas, trabalho.paginas() - 1, kDpi));
+        std::sort(lidos.begin(), lidos.end(),
+                  [](auto& a, auto& b) { return a.posicao.left() < b.posicao.left(); });
+        QCOMPARE(lidos.size(), 2);
+        QCOMPARE(lidos[0].texto, linhas[9998].COD_BARRAS);
+        QCOMPARE(lidos[1].texto, linhas[9999].COD_BARRAS);
     }
 };
 

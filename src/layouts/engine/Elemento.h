@@ -18,6 +18,19 @@ enum class TipoElemento {
 
 enum class Alinhamento { Esquerda, Direita, Centro, Justificado };
 
+// Left edge of something w wide placed in [esquerda, esquerda + largura) by the alignment.
+inline double alinharX(Alinhamento a, double esquerda, double largura, double w)
+{
+    switch (a) {
+    case Alinhamento::Direita:
+        return esquerda + largura - w;
+    case Alinhamento::Centro:
+        return esquerda + (largura - w) / 2;
+    default:
+        return esquerda;
+    }
+}
+
 enum class Simbologia { Code128A, Ean13, Gs1_128A };
 
 struct Fonte

@@ -1,126 +1,22 @@
 #include "layouts/engine/Renderizador.h"
 
 #include "data/Aparar.h"
+#include "layouts/engine/GeometriaCodigo.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/MemoriaPaginas.h"
 #include "layouts/engine/SimboloBarras.h"
 
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
-#include <QRawFont>
-#include <QTextLayout>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 constexpr double kPxPorMm = 96.0 / 25.4;
-
-// A font and its metrics, looked up once per face, size and weight: the font database is slow to ask.
-struct FonteResolvida
-{
-    QFont fonte;
-    QFontMetricsF metricas;
-    QString chave;
-};
-
-const FonteResolvida& fonteDe(const Fonte& f)
-{
-    thread_local QHash<QString, std::shared_ptr<FonteResolvida>> cache;
-    const QString chave = f.familia + QLatin1Char('|') + QString::number(f.px) +
-                          (f.negrito ? QLatin1String("b") : QLatin1String(""));
-    auto it = cache.constFind(chave);
-    if (it == cache.constEnd()) {
-        QFont fonte(f.familia);
-        fonte.setPixelSize(f.px);
-        fonte.setBold(f.negrito);
-        it = cache.insert(
-            chave, std::make_shared<FonteResolvida>(FonteResolvida{fonte, QFontMetricsF(fonte), chave}));
-    }
-    return **it;
-}
-
-// A line of text shaped once: its glyphs placed from the line's top-left corner, its advance, and where
-// its ink falls. Labels of one generation repeat the same few texts, so shaping is kept.
-struct TextoFormatado
-{
-    QList<QGlyphRun> glifos;
-    double largura = 0;
-    double altura = 0;
-    QRectF tinta;
-};
-
-const TextoFormatado& formatar(const FonteResolvida& f, const QString& texto)
-{
-    thread_local QHash<QString, std::shared_ptr<TextoFormatado>> cache;
-    const QString chave = f.chave + QLatin1Char('\n') + texto;
-    auto it = cache.constFind(chave);
-    if (it != cache.constEnd())
-        return **it;
-    if (cache.size() > 4096)
-        cache.clear();
-    auto formatado = std::make_shared<TextoFormatado>();
-    QTextLayout layout(texto, f.fonte);
-    QTextOption opcao;
-    opcao.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(opcao);
-    layout.beginLayout();
-    QTextLine linha = layout.createLine();
-    layout.endLayout();
-    if (linha.isValid()) {
-        formatado->glifos = linha.glyphRuns();
-        formatado->largura = linha.naturalTextWidth();
-    }
-    formatado->altura = f.metricas.height();
-    // The glyphs' own outlines, not the line box: a tall line whose letters fit needs no clip.
-    for (const QGlyphRun& g : formatado->glifos) {
-        const QRawFont fonte = g.rawFont();
-        const QList<quint32> indices = g.glyphIndexes();
-        const QList<QPointF> posicoes = g.positions();
-        for (qsizetype i = 0; i < indices.size(); ++i)
-            formatado->tinta |= fonte.boundingRect(indices[i]).translated(posicoes[i]);
-    }
-    return **cache.insert(chave, formatado);
-}
-
-// The last symbols encoded: a generation prints the same few numbers many times.
-const SimboloBarras& simboloDe(Simbologia simbologia, const QString& valor)
-{
-    struct Entrada
-    {
-        Simbologia simbologia;
-        QString valor;
-        SimboloBarras simbolo;
-    };
-    thread_local std::vector<Entrada> recentes;
-    for (const Entrada& e : recentes)
-        if (e.simbologia == simbologia && e.valor == valor)
-            return e.simbolo;
-    if (recentes.size() >= 32)
-        recentes.erase(recentes.begin());
-    recentes.push_back({simbologia, valor, SimboloBarras::codificar(simbologia, valor)});
-    return recentes.back().simbolo;
-}
-
-// Left edge of something w wide placed in [esquerda, esquerda + largura) by the alignment.
-double alinharX(Alinhamento a, double esquerda, double largura, double w)
-{
-    switch (a) {
-    case Alinhamento::Direita:
-        return esquerda + largura - w;
-    case Alinhamento::Centro:
-        return esquerda + (largura - w) / 2;
-    default:
-        return esquerda;
-    }
-}
 
 // Clips to the limit only when what is about to be drawn reaches outside it: most elements fit, and
 // every clip costs a printer or PDF a good deal of output.
@@ -166,13 +62,12 @@ void desenharGlifos(QPainter& p, const TextoFormatado& t, const QPointF& origem,
 
 void desenharTexto(QPainter& p, const Elemento& e, const QString& texto, const QRectF& limite)
 {
-    const FonteResolvida& f = fonteDe(e.fonte);
-    const TextoFormatado& t = formatar(f, texto);
+    const auto t = TextoFormatado::de(*FonteResolvida::de(e.fonte), texto);
     QRectF caixa = e.caixa;
     if (e.autoSize) {
-        const double y = e.centroVertical ? caixa.center().y() - t.altura / 2 : caixa.top();
-        caixa =
-            QRectF(alinharX(e.alinhamento, caixa.left(), caixa.width(), t.largura), y, t.largura, t.altura);
+        const double y = e.centroVertical ? caixa.center().y() - t->altura / 2 : caixa.top();
+        caixa = QRectF(alinharX(e.alinhamento, caixa.left(), caixa.width(), t->largura), y, t->largura,
+                       t->altura);
     }
     if (e.corFundo) {
         Recorte r(p, limite, caixa);
@@ -183,18 +78,17 @@ void desenharTexto(QPainter& p, const Elemento& e, const QString& texto, const Q
         return;
     // A fixed box keeps its text inside; an auto-sized one is the text's own size.
     const QRectF dentro = e.autoSize ? limite : limite.intersected(caixa);
-    const QPointF origem = origemDoTexto(t, caixa, e.alinhamento, e.centroVertical);
-    Recorte r(p, dentro, t.tinta.translated(origem));
+    const QPointF origem = origemDoTexto(*t, caixa, e.alinhamento, e.centroVertical);
+    Recorte r(p, dentro, t->tinta.translated(origem));
     if (!r.nadaAparece())
-        desenharGlifos(p, t, origem, e.corTexto);
+        desenharGlifos(p, *t, origem, e.corTexto);
 }
 
 void desenharTextoGirado(QPainter& p, const Elemento& e, const QString& texto, const QRectF& limite)
 {
-    const FonteResolvida& f = fonteDe(e.fonte);
-    const TextoFormatado& t = formatar(f, texto);
-    const double w = e.autoSize ? t.largura : e.caixa.height();
-    const double h = std::max<double>(t.altura, e.caixa.width());
+    const auto t = TextoFormatado::de(*FonteResolvida::de(e.fonte), texto);
+    const double w = e.autoSize ? t->largura : e.caixa.height();
+    const double h = std::max<double>(t->altura, e.caixa.width());
     // Reads from bottom to top; the box keeps its top and grows downwards with the text.
     Recorte r(p, limite, QRectF(e.caixa.left(), e.caixa.top(), h, w));
     if (r.nadaAparece())
@@ -202,82 +96,18 @@ void desenharTextoGirado(QPainter& p, const Elemento& e, const QString& texto, c
     p.save();
     p.translate(e.caixa.left(), e.caixa.top() + w);
     p.rotate(-90);
-    desenharGlifos(p, t, QPointF(0, 0), e.corTexto);
+    desenharGlifos(p, *t, QPointF(0, 0), e.corTexto);
     p.restore();
-}
-
-// x of a logical coordinate moved onto the nearest device pixel edge.
-double ajustarAoPixel(const QTransform& t, double x)
-{
-    return (std::round(t.m11() * x + t.dx()) - t.dx()) / t.m11();
 }
 
 void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const QRectF& limite)
 {
-    const SimboloBarras& simbolo = simboloDe(e.simbologia, Aparar(valor));
-    if (simbolo.vazio())
+    const auto simbolo = SimboloBarras::recente(e.simbologia, Aparar(valor));
+    if (simbolo->vazio())
         return; // an empty box
-    const FonteResolvida& f = fonteDe(e.fonte);
-    const QRectF caixa = e.caixa;
-    const QRectF area = caixa.adjusted(kPxPorMm, 0, -kPxPorMm, 0); // 1 mm quiet margin each side
-    const double alturaTexto = e.mostrarTexto ? f.metricas.height() : 0;
-    const double primeiroDigito =
-        simbolo.ean13 && e.mostrarTexto ? f.metricas.horizontalAdvance(QLatin1Char('0')) + 1 : 0;
-
     const QTransform t = p.transform();
-    const double escala = std::abs(t.m11());
-    const auto n = double(simbolo.modulos.size());
-    double moduloDispositivo = std::floor((area.width() - primeiroDigito) * escala / n);
-    if (moduloDispositivo < 1)
-        moduloDispositivo = (area.width() - primeiroDigito) * escala / n; // too small to snap; still drawn
-    const double modulo = moduloDispositivo / escala;
-    const double larguraSimbolo = modulo * n;
-    const double x0 = alinharX(e.alinhamento, area.left(), area.width(), primeiroDigito + larguraSimbolo);
-    const double xBarras = ajustarAoPixel(t, x0 + primeiroDigito);
-    const double alturaBarras = std::max(1.0, caixa.height() - alturaTexto);
-
-    auto guarda = [&](size_t m) { return simbolo.ean13 && (m < 3 || (m >= 45 && m < 50) || m >= 92); };
-    std::vector<QRectF> barras;
-    for (size_t i = 0; i < simbolo.modulos.size();) {
-        if (!simbolo.modulos[i]) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < simbolo.modulos.size() && simbolo.modulos[j])
-            ++j;
-        const double altura = guarda(i) ? alturaBarras + alturaTexto / 2 : alturaBarras;
-        barras.emplace_back(xBarras + double(i) * modulo, caixa.top(), double(j - i) * modulo, altura);
-        i = j;
-    }
-
-    struct Texto
-    {
-        const TextoFormatado* formatado;
-        QPointF origem;
-    };
-    std::vector<Texto> textos;
-    if (e.mostrarTexto) {
-        const double y = caixa.top() + alturaBarras;
-        auto sob = [&](const QString& texto, const QRectF& faixa, Alinhamento a) {
-            const TextoFormatado& t = formatar(f, texto);
-            textos.push_back({&t, origemDoTexto(t, faixa, a, false)});
-        };
-        if (simbolo.ean13) {
-            sob(simbolo.texto.left(1), QRectF(xBarras - primeiroDigito, y, primeiroDigito, alturaTexto),
-                Alinhamento::Esquerda);
-            sob(simbolo.texto.mid(1, 6), QRectF(xBarras + 3 * modulo, y, 42 * modulo, alturaTexto),
-                Alinhamento::Centro);
-            sob(simbolo.texto.mid(7, 6), QRectF(xBarras + 50 * modulo, y, 42 * modulo, alturaTexto),
-                Alinhamento::Centro);
-        } else {
-            sob(simbolo.texto, QRectF(xBarras, y, larguraSimbolo, alturaTexto), Alinhamento::Centro);
-        }
-    }
-    QRectF tinta = QRectF(xBarras, caixa.top(), larguraSimbolo, alturaBarras + alturaTexto / 2);
-    for (const Texto& tx : textos)
-        tinta |= tx.formatado->tinta.translated(tx.origem);
-    Recorte r(p, limite.intersected(caixa), tinta);
+    GeometriaCodigo g = GeometriaCodigo::calcular(e, *simbolo, t);
+    Recorte r(p, limite.intersected(e.caixa), g.tinta);
     if (r.nadaAparece())
         return;
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -285,12 +115,12 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const 
     p.setBrush(Qt::black);
     // The bars in the device's own pixels: their edges are whole pixels already, and a printer or PDF
     // then carries short integers instead of scaled decimals.
-    for (QRectF& b : barras)
+    for (QRectF& b : g.barras)
         b = QRectF(t.mapRect(b).toRect());
     p.setTransform(QTransform());
-    p.drawRects(barras.data(), int(barras.size())); // one call for all bars
+    p.drawRects(g.barras.data(), int(g.barras.size())); // one call for all bars
     p.setTransform(t);
-    for (const Texto& tx : textos)
+    for (const GeometriaCodigo::Texto& tx : g.textos)
         desenharGlifos(p, *tx.formatado, tx.origem, Qt::black);
 }
 

@@ -48,6 +48,26 @@ SimboloBarras SimboloBarras::codificar(Simbologia simbologia, const QString& val
     return {};
 }
 
+std::shared_ptr<const SimboloBarras> SimboloBarras::recente(Simbologia simbologia, const QString& valor)
+{
+    struct Entrada
+    {
+        Simbologia simbologia;
+        QString valor;
+        std::shared_ptr<const SimboloBarras> simbolo;
+    };
+    constexpr size_t kRecentes = 32;
+    thread_local std::vector<Entrada> recentes;
+    for (const Entrada& e : recentes)
+        if (e.simbologia == simbologia && e.valor == valor)
+            return e.simbolo;
+    if (recentes.size() >= kRecentes)
+        recentes.erase(recentes.begin());
+    recentes.push_back(
+        {simbologia, valor, std::make_shared<const SimboloBarras>(codificar(simbologia, valor))});
+    return recentes.back().simbolo;
+}
+
 SimboloBarras SimboloBarras::code128A(const QString& valor, bool gs1)
 {
     if (valor.isEmpty())

@@ -3,6 +3,7 @@
 #include "layouts/engine/Elemento.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 // A linear barcode as modules (true = bar) and the digits printed under it. Empty when the value cannot
@@ -18,6 +19,9 @@ struct SimboloBarras
     // Code 128 in subset A, and GS1-128 (FNC1 first) in subset A, by our own encoder; EAN-13 by zint, which
     // refuses a wrong check digit.
     static SimboloBarras codificar(Simbologia simbologia, const QString& valor);
+    // The same, from the last symbols encoded on this thread: a generation prints the same few numbers
+    // many times. The holder keeps what it gets however the list moves on.
+    static std::shared_ptr<const SimboloBarras> recente(Simbologia simbologia, const QString& valor);
     static SimboloBarras code128A(const QString& valor, bool gs1);
     static SimboloBarras ean13Zint(const QString& valor);
 };

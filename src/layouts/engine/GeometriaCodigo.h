@@ -1,0 +1,36 @@
+#pragma once
+
+#include "layouts/engine/Elemento.h"
+#include "layouts/engine/TextoFormatado.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+#include <memory>
+#include <vector>
+
+struct SimboloBarras;
+
+// Where the bars and the digits of a barcode element fall, in the layout's pixels relative to the
+// element's band or cell, for one device: every module is a whole number of the device's pixels where
+// the box allows it, and bar edges lie on the device's pixel grid. The digits of an EAN-13 symbol stand
+// between its guard bars: their font shrinks until each group fits there, never over a bar.
+struct GeometriaCodigo
+{
+    struct Texto
+    {
+        std::shared_ptr<const TextoFormatado> formatado;
+        QPointF origem;
+        QRectF tinta() const { return formatado->tinta.translated(origem); }
+    };
+
+    std::vector<QRectF> barras;
+    std::vector<Texto> textos;
+    QRectF tinta; // everything drawn
+
+    bool vazio() const { return barras.empty(); }
+
+    // dispositivo maps the element's coordinates to the device's pixels.
+    static GeometriaCodigo calcular(const Elemento& e, const SimboloBarras& simbolo,
+                                    const QTransform& dispositivo);
+};

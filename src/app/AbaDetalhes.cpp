@@ -361,7 +361,7 @@ void AbaDetalhes::btnSalvarClick()
 bool AbaDetalhes::gravarEditores(const QHash<QString, int>& quantidades)
 {
     // Texts longer than their column and a price that is not an amount stop the save like the checks of
-    // the quantities do, before anything is written.
+    // the quantities do, before anything is written; so does an EAN the user chooses to correct.
     if (m_limitesTexto.isEmpty())
         m_limitesTexto = VerificacaoEtiqueta::limitesTexto(conexao());
     for (const Vinculo& v : std::as_const(m_textos))
@@ -370,6 +370,11 @@ bool AbaDetalhes::gravarEditores(const QHash<QString, int>& quantidades)
     const std::optional<QVariant> preco = m_preco->valor();
     if (!preco) {
         erro(QStringLiteral("Valor inválido no campo Preço: ") + m_preco->text());
+        return false;
+    }
+    auto* edtEAN = findChild<QLineEdit*>(QStringLiteral("edtEAN"));
+    if (!VerificacaoEtiqueta::eanAceito(edtEAN->text())) {
+        edtEAN->setFocus();
         return false;
     }
 

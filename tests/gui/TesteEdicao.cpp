@@ -57,6 +57,8 @@ private slots:
     void quantidadeDigitada_data();
     void quantidadeDigitada();
     void textoMaiorQueAColuna();
+    void eanDigitado_data();
+    void eanDigitado();
     void novoGravaComIdDoGeradorEAlterarMantem();
     void cancelarAposNovo();
     void excluir_data();
@@ -213,6 +215,75 @@ void TesteEdicao::textoMaiorQueAColuna()
     janela.clicar(QStringLiteral("btnSalvar"));
     QCOMPARE(janela.dialogos.mensagens().size(), 1);
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COR FROM ETQ")).toString(), QString(30, QChar(0x00E9)));
+}
+
+void TesteEdicao::eanDigitado_data()
+{
+    QTest::addColumn<QString>("ean");
+    QTest::addColumn<QString>("pergunta"); // empty: saved without a question
+    QTest::addColumn<int>("resposta");     // 0 "Salvar assim", 1 "Corrigir"
+    QTest::newRow("dígito certo") << "7891234567895"
+                                  << "" << 0;
+    QTest::newRow("vazio: os números vêm da geração") << ""
+                                                      << "" << 0;
+    QTest::newRow("só brancos: como vazio") << "   "
+                                            << "" << 0;
+    QTest::newRow("dígito errado, Corrigir")
+        << "7891234567890"
+        << "EAN 7891234567890 inválido: o dígito verificador deveria ser 5" << 1;
+    QTest::newRow("dígito errado, Salvar assim")
+        << "7891234567890"
+        << "EAN 7891234567890 inválido: o dígito verificador deveria ser 5" << 0;
+    QTest::newRow("dígito verificador zero") << "7891234567840"
+                                             << "" << 0;
+    QTest::newRow("curto") << "78912"
+                           << "EAN 78912 inválido: deve ter 13 dígitos" << 1;
+    QTest::newRow("letra no lugar de um dígito, Salvar assim")
+        << "789123456789X"
+        << "EAN 789123456789X inválido: deve ter 13 dígitos" << 0;
+}
+
+void TesteEdicao::eanDigitado()
+{
+    QFETCH(QString, ean);
+    QFETCH(QString, pergunta);
+    QFETCH(int, resposta);
+
+    JanelaTeste janela;
+    janela->show();
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.janela.get()));
+    janela.clicar(QStringLiteral("btnNovo"));
+    QTest::keyClicks(janela.editor(QStringLiteral("edtQ20")), QStringLiteral("1"));
+    QLineEdit* edtEAN = janela.editor(QStringLiteral("edtEAN"));
+    QTest::keyClicks(edtEAN, ean);
+    janela.editor(QStringLiteral("edtRef"))->setFocus();
+    janela.dialogos.setProximaResposta(resposta);
+    janela.clicar(QStringLiteral("btnSalvar"));
+
+    if (pergunta.isEmpty()) {
+        QVERIFY2(janela.dialogos.mensagens().isEmpty(), qPrintable(textos(janela).join(QLatin1Char('|'))));
+    } else {
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        const MensagemDialogo& m = janela.dialogos.mensagens().first();
+        QCOMPARE(m.titulo, QStringLiteral("Confirmação"));
+        QCOMPARE(m.texto, pergunta);
+        QCOMPARE(m.botoes, QStringList({QStringLiteral("Salvar assim"), QStringLiteral("Corrigir")}));
+        QCOMPARE(m.tipo, 3);
+    }
+    if (resposta == 1) {
+        // Back to the edit, at the EAN, with nothing written; corrected, it saves.
+        QVERIFY(janela.detalhes()->operacaoEmAberto());
+        QTRY_VERIFY(edtEAN->hasFocus());
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 0);
+        edtEAN->setText(QStringLiteral("7891234567895"));
+        janela.clicar(QStringLiteral("btnSalvar"));
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        ean = edtEAN->text();
+    }
+    QVERIFY(!janela.detalhes()->operacaoEmAberto());
+    QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 1);
+    QCOMPARE(janela.consultar(QStringLiteral("SELECT COALESCE(COD_BARRAS, '') FROM ETQ")).toString(), ean);
 }
 
 void TesteEdicao::novoGravaComIdDoGeradorEAlterarMantem()

@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QLocale>
+#include <QStyleOptionComboBox>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,9 +22,10 @@ const QString kNenhumaPositiva =
 
 void umRegistro(FbConnection& fb)
 {
-    fb.execute(
-        QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, LOGO, Q20, PRECO) VALUES (7, 'R7', 'Azul', "
-                       "'Bota', 'S', 2, 99.9)"));
+    fb.execute(QStringLiteral(
+        "INSERT INTO ETQ (ID, REF, COR, MODELO, LOGO, Q20, PRECO, SKU, COD_BARRAS, MATERIAL, ESTAMPA, "
+        "TIPO_ETQ, QUNICO) VALUES (7, 'R7', 'Azul', 'Bota', 'S', 2, 99.9, 'SKU7', '7891234567895', 'Couro', "
+        "'Lisa', '23 x 33', 1)"));
     fb.execute(QStringLiteral("SET GENERATOR GEN_ETQ TO 41"));
 }
 
@@ -40,6 +43,68 @@ void verificarErro(const MensagemDialogo& m, const QString& texto)
     QCOMPARE(m.texto, texto);
     QCOMPARE(m.botoes, QStringList{QStringLiteral("OK")});
     QCOMPARE(m.tipo, 2);
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminancia(QColor cor)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(cor.redF()) + 0.7152 * linear(cor.greenF()) + 0.0722 * linear(cor.blueF());
+}
+double contraste(QColor a, QColor b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The commonest colour; of equally common ones the lowest value, so that the choice does not depend on order.
+QRgb maisComum(const QHash<QRgb, int>& contagem)
+{
+    QRgb cor = 0;
+    int vezes = 0;
+    for (auto it = contagem.cbegin(); it != contagem.cend(); ++it)
+        if (it.value() > vezes || (it.value() == vezes && it.key() < cor)) {
+            cor = it.key();
+            vezes = it.value();
+        }
+    return cor;
+}
+
+// The colours an editor paints its value in, read from its pixels inside the frame (left of a combo box's
+// arrow). A shaded background changes from row to row, so the text is what differs from the commonest
+// colour of its own row; its colour is the commonest of those pixels (the core of the strokes, not their
+// smoothed edges). The background is the commonest colour of all.
+struct CoresTexto
+{
+    QColor fundo, texto;
+};
+CoresTexto coresDoTexto(QWidget* editor)
+{
+    QRect area = editor->rect();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(combo);
+        area =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, combo);
+    }
+    const int moldura = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor) + 1;
+    area.adjust(moldura, moldura, -moldura, -moldura);
+
+    const QImage imagem = editor->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> todos, texto;
+    for (int y = 0; y < imagem.height(); ++y) {
+        QHash<QRgb, int> linha;
+        for (int x = 0; x < imagem.width(); ++x)
+            ++linha[imagem.pixel(x, y)];
+        const QRgb fundoDaLinha = maisComum(linha);
+        for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+            todos[it.key()] += it.value();
+            if (it.key() != fundoDaLinha)
+                texto[it.key()] += it.value();
+        }
+    }
+    return {QColor(maisComum(todos)), QColor(maisComum(texto))};
 }
 
 } // namespace
@@ -69,6 +134,7 @@ private slots:
     void precoGravadoERelido();
     void saidaDoEditorDeTamanho();
     void tipoZebraEscondeAImagem();
+    void valoresLegiveisForaDaEdicao();
 };
 
 void TesteEdicao::initTestCase()
@@ -508,6 +574,56 @@ void TesteEdicao::tipoZebraEscondeAImagem()
     QCOMPARE(ocultos(), QStringList{"img_produto"});
     tipos->setCurrentText(TiposEtiqueta::kZebraSem);
     QCOMPARE(ocultos(), area);
+    janela.clicar(QStringLiteral("btnCancelar"));
+}
+
+void TesteEdicao::valoresLegiveisForaDaEdicao()
+{
+    JanelaTeste janela(umRegistro);
+    janela->show();
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.janela.get()));
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    const QStringList nomes = {"cbbTipoEtiqueta", "edtRef", "edtSKU",      "edtModelo",
+                               "edtCor",          "edtEAN", "edtMaterial", "RxDBCurrEdit1",
+                               "edtEstampa",      "edtQ20", "edtQUnico",   "cbbImagem"};
+
+    for (const QString& nome : nomes) {
+        QWidget* editor = janela.achar(nome);
+        const CoresTexto cores = coresDoTexto(editor);
+        const double razao = contraste(cores.texto, cores.fundo);
+        QVERIFY2(razao >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                              .arg(nome, cores.texto.name(), cores.fundo.name())
+                                              .arg(razao, 0, 'f', 2)));
+
+        // What a click and keys do to it: nothing.
+        auto valor = [editor] {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            return combo ? combo->currentText() : qobject_cast<QLineEdit*>(editor)->text();
+        };
+        const QString antes = valor();
+        QTest::mouseClick(editor, Qt::LeftButton);
+        QTest::keyClicks(editor, QStringLiteral("9x"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QVERIFY2(valor() == antes, qPrintable(nome));
+    }
+    QVERIFY(janela.dialogos.mensagens().isEmpty());
+
+    // While editing they look as they always did: the application's text colours, on cyan but for the
+    // image option.
+    janela.clicar(QStringLiteral("btnAlterar"));
+    const QPalette aplicacao = QApplication::palette();
+    for (const QString& nome : nomes) {
+        const QPalette cores = janela.achar(nome)->palette();
+        for (QPalette::ColorRole papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            QCOMPARE(cores.color(QPalette::Active, papel), aplicacao.color(QPalette::Active, papel));
+        for (QPalette::ColorRole papel : {QPalette::Base, QPalette::Window, QPalette::Button})
+            QCOMPARE(cores.color(QPalette::Active, papel), nome == QLatin1String("cbbImagem")
+                                                               ? aplicacao.color(QPalette::Active, papel)
+                                                               : QColor(0, 206, 206));
+    }
     janela.clicar(QStringLiteral("btnCancelar"));
 }
 

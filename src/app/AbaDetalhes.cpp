@@ -42,13 +42,29 @@ constexpr int kTopoBotoes = 553;
 // The picture area at the right of the editors.
 constexpr QRect kAreaImagem(591, 14, 156, 223);
 
+// Outside an edit the record editors are disabled, and the toolkit's grey for disabled text all but
+// vanishes on their cyan (about 1.05:1). They show the record in a dark grey instead: 6.4:1 on the cyan,
+// more on the light grey of the image option, a shade lighter than the black of an edit.
+const QColor kTextoForaDaEdicao(51, 51, 51);
+
 void vestirEditor(QWidget* editor)
 {
     QFont fonte(QStringLiteral("Verdana"));
     fonte.setBold(true);
     fonte.setPixelSize(13);
     editor->setFont(fonte);
-    editor->setStyleSheet(QStringLiteral("background-color: rgb(0, 206, 206);"));
+    editor->setStyleSheet(
+        QStringLiteral("* { background-color: rgb(0, 206, 206); } *:disabled { color: %1; }")
+            .arg(kTextoForaDaEdicao.name()));
+}
+
+// The same text for an editor that keeps the toolkit's look (no style sheet).
+void legivelForaDaEdicao(QWidget* editor)
+{
+    QPalette cores = editor->palette();
+    for (const QPalette::ColorRole papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        cores.setColor(QPalette::Disabled, papel, kTextoForaDaEdicao);
+    editor->setPalette(cores);
 }
 
 // The window's own spelling of a size editor. The catalogue names the single size's editor
@@ -122,6 +138,7 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
 
     m_painelImagem = new PainelImagem(this);
     m_painelImagem->setGeometry(kAreaImagem);
+    legivelForaDaEdicao(m_painelImagem->cbbImagem());
     ordemFoco << m_painelImagem->cbbImagem() << m_preco;
     for (int i = 1; i < ordemFoco.size(); ++i)
         QWidget::setTabOrder(ordemFoco[i - 1], ordemFoco[i]);
@@ -361,7 +378,7 @@ void AbaDetalhes::btnSalvarClick()
 bool AbaDetalhes::gravarEditores(const QHash<QString, int>& quantidades)
 {
     // Texts longer than their column and a price that is not an amount stop the save like the checks of
-    // the quantities do, before anything is written.
+    // the quantities do, before anything is written; so does an EAN the user chooses to correct.
     if (m_limitesTexto.isEmpty())
         m_limitesTexto = VerificacaoEtiqueta::limitesTexto(conexao());
     for (const Vinculo& v : std::as_const(m_textos))
@@ -370,6 +387,11 @@ bool AbaDetalhes::gravarEditores(const QHash<QString, int>& quantidades)
     const std::optional<QVariant> preco = m_preco->valor();
     if (!preco) {
         erro(QStringLiteral("Valor inválido no campo Preço: ") + m_preco->text());
+        return false;
+    }
+    auto* edtEAN = findChild<QLineEdit*>(QStringLiteral("edtEAN"));
+    if (!VerificacaoEtiqueta::eanAceito(edtEAN->text())) {
+        edtEAN->setFocus();
         return false;
     }
 

@@ -113,8 +113,10 @@ void PainelImpressoraZebra::btnSalvePrintersClick()
         erro(QStringLiteral("A impressora selecionada não está instalada: ") + nome);
     if (!m_conexao || !m_conexao->isOpen())
         erro(QStringLiteral("Sem conexão com o banco de dados: a impressora não foi salva."));
-    m_conexao->execute(QStringLiteral("UPDATE TBLCONFIG SET imp_zebra = :NOME WHERE ID=1 "),
-                       QVariantMap{{QStringLiteral("NOME"), nome}});
+    // The setting does not belong to a record open for editing: committed at once in a transaction of its
+    // own, so that "Cancelar" of the record does not take it back after it was reported saved.
+    m_conexao->executeInOwnTransaction(QStringLiteral("UPDATE TBLCONFIG SET imp_zebra = :NOME WHERE ID=1 "),
+                                       QVariantMap{{QStringLiteral("NOME"), nome}});
     emit impressoraSalva(nome);
     ExibirMensagem(QStringLiteral("Informação"), QStringLiteral("Impressora Zebra salva: ") + nome,
                    {QStringLiteral("OK")}, 0);

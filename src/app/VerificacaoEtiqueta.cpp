@@ -5,8 +5,10 @@
 #include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
+#include "labels/Ean13.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -107,4 +109,25 @@ bool VerificacaoEtiqueta::cabeNaColuna(const QString& legenda, const QString& te
              .arg(limite)
              .arg(tamanho));
     return false;
+}
+
+bool VerificacaoEtiqueta::eanAceito(const QString& ean)
+{
+    // A blank EAN leaves the barcode numbers to the generation. Anything else is printed as it stands,
+    // so it is checked as typed.
+    if (aparar(ean).isEmpty())
+        return true;
+    static const QRegularExpression trezeDigitos(QStringLiteral("^[0-9]{13}$"));
+    QString problema;
+    if (!trezeDigitos.match(ean).hasMatch()) {
+        problema = QStringLiteral("deve ter 13 dígitos");
+    } else {
+        const int digito = Ean13::digitoVerificador(ean.left(12));
+        if (ean.back().digitValue() == digito)
+            return true;
+        problema = QStringLiteral("o dígito verificador deveria ser %1").arg(digito);
+    }
+    return ExibirMensagem(QStringLiteral("Confirmação"),
+                          QStringLiteral("EAN %1 inválido: %2").arg(ean, problema),
+                          {QStringLiteral("Salvar assim"), QStringLiteral("Corrigir")}, 3) == 0;
 }

@@ -24,4 +24,7 @@ public:
     static QHash<QString, int> limitesTexto(FbConnection& conexao);
     // False, after a message naming the field, when texto is longer than its column takes.
     static bool cabeNaColuna(const QString& legenda, const QString& texto, int limite);
+    // True for a blank EAN and for an EAN-13 (13 digits with the right check digit). Any other text is a
+    // question naming what is wrong, with "Salvar assim" (true) and "Corrigir" (false).
+    static bool eanAceito(const QString& ean);
 };

@@ -167,10 +167,20 @@ FbResultSet FbConnection::query(const QString& sql, const QVariantMap& params)
     return query(bound.sql, bound.values);
 }
 
+int FbConnection::executeInOwnTransaction(const QString& sql, const QVariantMap& params)
+{
+    const FbNamedParams::Bound bound = FbNamedParams::bind(sql, params);
+    return executeIn(bound.sql, bound.values, true);
+}
+
 int FbConnection::execute(const QString& sql, const QVariantList& params)
 {
+    return executeIn(sql, params, !inTransaction());
+}
+
+int FbConnection::executeIn(const QString& sql, const QVariantList& params, bool own)
+{
     FbSession& s = session();
-    const bool own = !s.transaction;
     Firebird::ITransaction* tx = own ? s.startTransaction() : s.transaction;
     try {
         const int affected = fbCall(*s.library, [&](Firebird::ThrowStatusWrapper* st) {

@@ -33,6 +33,10 @@ public:
     // Rows affected.
     int execute(const QString& sql, const QVariantList& params = {});
     int execute(const QString& sql, const QVariantMap& params);
+    // Like execute, but always in a transaction of its own, committed when the statement completes, also
+    // while an explicit transaction is active: its rollback does not take this statement back. The
+    // explicit transaction must not hold the rows it changes (no wait: a lock conflict is raised).
+    int executeInOwnTransaction(const QString& sql, const QVariantMap& params);
     FbResultSet query(const QString& sql, const QVariantList& params = {});
     FbResultSet query(const QString& sql, const QVariantMap& params);
     // "SELECT GEN_ID(<generator>, <step>) FROM RDB$DATABASE".
@@ -45,6 +49,7 @@ public:
 
 private:
     FbSession& session() const;
+    int executeIn(const QString& sql, const QVariantList& params, bool ownTransaction);
 
     FbConnectionSettings m_settings;
     std::unique_ptr<FbSession> m_session;

@@ -158,6 +158,28 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FbError, fb.commit());
     }
 
+    // A statement in a transaction of its own is committed at once, whatever becomes of the explicit one;
+    // a row the explicit one holds is a lock conflict at once, never a wait.
+    void transacaoPropria()
+    {
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        const QString gravar = QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = :NOME WHERE ID = 1");
+        fb.startTransaction();
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID) VALUES (1)"));
+        QCOMPARE(fb.executeInOwnTransaction(gravar, {{QStringLiteral("NOME"), QStringLiteral("Z")}}), 1);
+        fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = NULL WHERE ID = 1"));
+        QVERIFY_THROWS_EXCEPTION(
+            FbError, fb.executeInOwnTransaction(gravar, {{QStringLiteral("NOME"), QStringLiteral("Y")}}));
+        QVERIFY(fb.inTransaction());
+        fb.rollback();
+        FbResultSet rs =
+            fb.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM ETQ) || '|' || IMP_ZEBRA FROM TBLCONFIG"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("0|Z"));
+    }
+
     void geradores()
     {
         auto b = BancoTeste::embutido();

@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QLocale>
+#include <QStyleOptionComboBox>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,9 +22,10 @@ const QString kNenhumaPositiva =
 
 void umRegistro(FbConnection& fb)
 {
-    fb.execute(
-        QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, LOGO, Q20, PRECO) VALUES (7, 'R7', 'Azul', "
-                       "'Bota', 'S', 2, 99.9)"));
+    fb.execute(QStringLiteral(
+        "INSERT INTO ETQ (ID, REF, COR, MODELO, LOGO, Q20, PRECO, SKU, COD_BARRAS, MATERIAL, ESTAMPA, "
+        "TIPO_ETQ, QUNICO) VALUES (7, 'R7', 'Azul', 'Bota', 'S', 2, 99.9, 'SKU7', '7891234567895', 'Couro', "
+        "'Lisa', '23 x 33', 1)"));
     fb.execute(QStringLiteral("SET GENERATOR GEN_ETQ TO 41"));
 }
 
@@ -42,6 +45,68 @@ void verificarErro(const MensagemDialogo& m, const QString& texto)
     QCOMPARE(m.tipo, 2);
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminancia(QColor cor)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(cor.redF()) + 0.7152 * linear(cor.greenF()) + 0.0722 * linear(cor.blueF());
+}
+double contraste(QColor a, QColor b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The commonest colour; of equally common ones the lowest value, so that the choice does not depend on order.
+QRgb maisComum(const QHash<QRgb, int>& contagem)
+{
+    QRgb cor = 0;
+    int vezes = 0;
+    for (auto it = contagem.cbegin(); it != contagem.cend(); ++it)
+        if (it.value() > vezes || (it.value() == vezes && it.key() < cor)) {
+            cor = it.key();
+            vezes = it.value();
+        }
+    return cor;
+}
+
+// The colours an editor paints its value in, read from its pixels inside the frame (left of a combo box's
+// arrow). A shaded background changes from row to row, so the text is what differs from the commonest
+// colour of its own row; its colour is the commonest of those pixels (the core of the strokes, not their
+// smoothed edges). The background is the commonest colour of all.
+struct CoresTexto
+{
+    QColor fundo, texto;
+};
+CoresTexto coresDoTexto(QWidget* editor)
+{
+    QRect area = editor->rect();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(combo);
+        area =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, combo);
+    }
+    const int moldura = editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor) + 1;
+    area.adjust(moldura, moldura, -moldura, -moldura);
+
+    const QImage imagem = editor->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> todos, texto;
+    for (int y = 0; y < imagem.height(); ++y) {
+        QHash<QRgb, int> linha;
+        for (int x = 0; x < imagem.width(); ++x)
+            ++linha[imagem.pixel(x, y)];
+        const QRgb fundoDaLinha = maisComum(linha);
+        for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+            todos[it.key()] += it.value();
+            if (it.key() != fundoDaLinha)
+                texto[it.key()] += it.value();
+        }
+    }
+    return {QColor(maisComum(todos)), QColor(maisComum(texto))};
+}
+
 } // namespace
 
 // Editing on "Detalhes": Novo, Alterar, Excluir, Cancelar and Salvar with the checks of the quantities.
@@ -57,6 +122,8 @@ private slots:
     void quantidadeDigitada_data();
     void quantidadeDigitada();
     void textoMaiorQueAColuna();
+    void eanDigitado_data();
+    void eanDigitado();
     void novoGravaComIdDoGeradorEAlterarMantem();
     void cancelarAposNovo();
     void excluir_data();
@@ -67,6 +134,7 @@ private slots:
     void precoGravadoERelido();
     void saidaDoEditorDeTamanho();
     void tipoZebraEscondeAImagem();
+    void valoresLegiveisForaDaEdicao();
 };
 
 void TesteEdicao::initTestCase()
@@ -213,6 +281,75 @@ void TesteEdicao::textoMaiorQueAColuna()
     janela.clicar(QStringLiteral("btnSalvar"));
     QCOMPARE(janela.dialogos.mensagens().size(), 1);
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COR FROM ETQ")).toString(), QString(30, QChar(0x00E9)));
+}
+
+void TesteEdicao::eanDigitado_data()
+{
+    QTest::addColumn<QString>("ean");
+    QTest::addColumn<QString>("pergunta"); // empty: saved without a question
+    QTest::addColumn<int>("resposta");     // 0 "Salvar assim", 1 "Corrigir"
+    QTest::newRow("dígito certo") << "7891234567895"
+                                  << "" << 0;
+    QTest::newRow("vazio: os números vêm da geração") << ""
+                                                      << "" << 0;
+    QTest::newRow("só brancos: como vazio") << "   "
+                                            << "" << 0;
+    QTest::newRow("dígito errado, Corrigir")
+        << "7891234567890"
+        << "EAN 7891234567890 inválido: o dígito verificador deveria ser 5" << 1;
+    QTest::newRow("dígito errado, Salvar assim")
+        << "7891234567890"
+        << "EAN 7891234567890 inválido: o dígito verificador deveria ser 5" << 0;
+    QTest::newRow("dígito verificador zero") << "7891234567840"
+                                             << "" << 0;
+    QTest::newRow("curto") << "78912"
+                           << "EAN 78912 inválido: deve ter 13 dígitos" << 1;
+    QTest::newRow("letra no lugar de um dígito, Salvar assim")
+        << "789123456789X"
+        << "EAN 789123456789X inválido: deve ter 13 dígitos" << 0;
+}
+
+void TesteEdicao::eanDigitado()
+{
+    QFETCH(QString, ean);
+    QFETCH(QString, pergunta);
+    QFETCH(int, resposta);
+
+    JanelaTeste janela;
+    janela->show();
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.janela.get()));
+    janela.clicar(QStringLiteral("btnNovo"));
+    QTest::keyClicks(janela.editor(QStringLiteral("edtQ20")), QStringLiteral("1"));
+    QLineEdit* edtEAN = janela.editor(QStringLiteral("edtEAN"));
+    QTest::keyClicks(edtEAN, ean);
+    janela.editor(QStringLiteral("edtRef"))->setFocus();
+    janela.dialogos.setProximaResposta(resposta);
+    janela.clicar(QStringLiteral("btnSalvar"));
+
+    if (pergunta.isEmpty()) {
+        QVERIFY2(janela.dialogos.mensagens().isEmpty(), qPrintable(textos(janela).join(QLatin1Char('|'))));
+    } else {
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        const MensagemDialogo& m = janela.dialogos.mensagens().first();
+        QCOMPARE(m.titulo, QStringLiteral("Confirmação"));
+        QCOMPARE(m.texto, pergunta);
+        QCOMPARE(m.botoes, QStringList({QStringLiteral("Salvar assim"), QStringLiteral("Corrigir")}));
+        QCOMPARE(m.tipo, 3);
+    }
+    if (resposta == 1) {
+        // Back to the edit, at the EAN, with nothing written; corrected, it saves.
+        QVERIFY(janela.detalhes()->operacaoEmAberto());
+        QTRY_VERIFY(edtEAN->hasFocus());
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 0);
+        edtEAN->setText(QStringLiteral("7891234567895"));
+        janela.clicar(QStringLiteral("btnSalvar"));
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        ean = edtEAN->text();
+    }
+    QVERIFY(!janela.detalhes()->operacaoEmAberto());
+    QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 1);
+    QCOMPARE(janela.consultar(QStringLiteral("SELECT COALESCE(COD_BARRAS, '') FROM ETQ")).toString(), ean);
 }
 
 void TesteEdicao::novoGravaComIdDoGeradorEAlterarMantem()
@@ -437,6 +574,56 @@ void TesteEdicao::tipoZebraEscondeAImagem()
     QCOMPARE(ocultos(), QStringList{"img_produto"});
     tipos->setCurrentText(TiposEtiqueta::kZebraSem);
     QCOMPARE(ocultos(), area);
+    janela.clicar(QStringLiteral("btnCancelar"));
+}
+
+void TesteEdicao::valoresLegiveisForaDaEdicao()
+{
+    JanelaTeste janela(umRegistro);
+    janela->show();
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.janela.get()));
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    const QStringList nomes = {"cbbTipoEtiqueta", "edtRef", "edtSKU",      "edtModelo",
+                               "edtCor",          "edtEAN", "edtMaterial", "RxDBCurrEdit1",
+                               "edtEstampa",      "edtQ20", "edtQUnico",   "cbbImagem"};
+
+    for (const QString& nome : nomes) {
+        QWidget* editor = janela.achar(nome);
+        const CoresTexto cores = coresDoTexto(editor);
+        const double razao = contraste(cores.texto, cores.fundo);
+        QVERIFY2(razao >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                              .arg(nome, cores.texto.name(), cores.fundo.name())
+                                              .arg(razao, 0, 'f', 2)));
+
+        // What a click and keys do to it: nothing.
+        auto valor = [editor] {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            return combo ? combo->currentText() : qobject_cast<QLineEdit*>(editor)->text();
+        };
+        const QString antes = valor();
+        QTest::mouseClick(editor, Qt::LeftButton);
+        QTest::keyClicks(editor, QStringLiteral("9x"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QVERIFY2(valor() == antes, qPrintable(nome));
+    }
+    QVERIFY(janela.dialogos.mensagens().isEmpty());
+
+    // While editing they look as they always did: the application's text colours, on cyan but for the
+    // image option.
+    janela.clicar(QStringLiteral("btnAlterar"));
+    const QPalette aplicacao = QApplication::palette();
+    for (const QString& nome : nomes) {
+        const QPalette cores = janela.achar(nome)->palette();
+        for (QPalette::ColorRole papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            QCOMPARE(cores.color(QPalette::Active, papel), aplicacao.color(QPalette::Active, papel));
+        for (QPalette::ColorRole papel : {QPalette::Base, QPalette::Window, QPalette::Button})
+            QCOMPARE(cores.color(QPalette::Active, papel), nome == QLatin1String("cbbImagem")
+                                                               ? aplicacao.color(QPalette::Active, papel)
+                                                               : QColor(0, 206, 206));
+    }
     janela.clicar(QStringLiteral("btnCancelar"));
 }
 

@@ -5,6 +5,7 @@
 #include "SaidaFalsa.h"
 #include "TesteGui.h"
 #include "app/AbaConfiguracao.h"
+#include "app/AbaDetalhes.h"
 #include "app/PainelImpressoraZebra.h"
 #include "app/TfrmRotulim.h"
 #include "data/FbConnection.h"
@@ -165,6 +166,26 @@ private slots:
         janela = std::make_unique<TfrmRotulim>();
         QCOMPARE(PainelImpressoraZebra::ImpressoraSelecionada(painel(*janela)->cbbImpressora()),
                  QStringLiteral("ZebraTeste"));
+    }
+
+    // A record open for editing on "Detalhes" holds a transaction: the printer saved meanwhile is committed
+    // at once and stays when the record's edit is cancelled.
+    void salvarDuranteEdicaoDeEtiqueta()
+    {
+        auto janela = abrir(QStringLiteral("Escritorio"));
+        janela->detalhes()->btnNovo()->click();
+        QVERIFY(janela->detalhes()->operacaoEmAberto());
+        QComboBox* combo = painel(*janela)->cbbImpressora();
+        combo->setCurrentIndex(combo->findText(QStringLiteral("ZebraTeste")));
+
+        painel(*janela)->btnSalvePrinters()->click();
+        QCOMPARE(impZebraNoBanco(m_banco->settings()), QStringLiteral("ZebraTeste"));
+        janela->detalhes()->btnCancelar()->click();
+
+        QCOMPARE(m_dialogos->mensagens().size(), 1);
+        QCOMPARE(m_dialogos->mensagens().first().texto, QStringLiteral("Impressora Zebra salva: ZebraTeste"));
+        QVERIFY(!janela->detalhes()->operacaoEmAberto());
+        QCOMPARE(impZebraNoBanco(m_banco->settings()), QStringLiteral("ZebraTeste"));
     }
 
     void recarregar_data()

@@ -155,3 +155,8 @@ void CopiaSeguranca::restaurar(const FbConnectionSettings& servicos, const QStri
     else
         restaurarPeloServidor(servicos, separar(banco), alvo, arquivo);
 }
+
+QDateTime CopiaSeguranca::criacao(FbConnection& conexao)
+{
+    return valorUnico(conexao, QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE")).toDateTime();
+}

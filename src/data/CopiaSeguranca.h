@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+class FbConnection;
+
 // Backup and restore of the database through the services manager of this machine.
 namespace CopiaSeguranca {
 
@@ -27,5 +29,9 @@ void restaurar(const FbConnectionSettings& servicos, const QString& banco, const
 // The path on this machine of a database named as PATH_BASE names it ("/x.fdb", "localhost:/x.fdb",
 // "127.0.0.1/3050:/x.fdb"); empty when it lives on another machine.
 QString arquivoLocal(const QString& banco);
+
+// When the open database was created. A restore makes a new database, so this tells the database the
+// program had from whatever is at its name after a restore.
+QDateTime criacao(FbConnection& conexao);
 
 } // namespace CopiaSeguranca

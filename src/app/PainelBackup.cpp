@@ -9,6 +9,7 @@
 #include "data/Configuracao.h"
 #include "data/CopiaSeguranca.h"
 #include "data/FbConnection.h"
+#include "data/FbError.h"
 
 #include <QPushButton>
 
@@ -86,18 +87,31 @@ void PainelBackup::btnRestaurarClick()
     if (resposta != 0)
         return;
 
+    // The database the program has open, told apart from whatever a failed restore may leave at its name.
+    QDateTime criacaoAntes;
+    if (m_conexao && m_conexao->isOpen()) {
+        try {
+            criacaoAntes = CopiaSeguranca::criacao(*m_conexao);
+        } catch (const FbError&) {
+        }
+    }
     if (m_conexao)
         m_conexao->close();
     Relogio::esperar(kEsperaAntesRestaurarMs);
     try {
         CopiaSeguranca::restaurar(m_servicos, m_banco, arquivo);
     } catch (...) {
-        // The plain box of the toolkit, not the message dialog. The connection stays closed: the
-        // program reaches the database again when it is started again.
+        const QString erro = TratadorErros::texto(std::current_exception());
+        const bool reaberto = reabrirSeIntacto(criacaoAntes);
+        if (!reaberto)
+            emit conexaoPerdida();
+        // The plain box of the toolkit, not the message dialog.
         MensagemDialogo caixa;
         caixa.titulo = QStringLiteral("Rotulim");
-        caixa.texto =
-            QStringLiteral("Erro ao restaurar backup:\r\n") + TratadorErros::texto(std::current_exception());
+        caixa.texto = QStringLiteral("Erro ao restaurar backup:\r\n") + erro +
+                      (reaberto ? QStringLiteral("\r\n\r\nO banco de dados não foi alterado.")
+                                : QStringLiteral("\r\n\r\nNão foi possível reabrir o banco de dados: feche o "
+                                                 "sistema e abra-o de novo."));
         caixa.botoes = {QStringLiteral("OK")};
         caixa.tipo = 2;
         caixa.erroNaoTratado = true;
@@ -110,4 +124,23 @@ void PainelBackup::btnRestaurarClick()
                        "encerrado."),
         {QStringLiteral("OK")}, 0);
     Saida::encerrar(0);
+}
+
+bool PainelBackup::reabrirSeIntacto(const QDateTime& criacaoAntes)
+{
+    if (!m_conexao || !criacaoAntes.isValid())
+        return false;
+    try {
+        const FbConnectionSettings settings = m_conexao->settings();
+        m_conexao->open(settings);
+        if (CopiaSeguranca::criacao(*m_conexao) == criacaoAntes)
+            return true;
+        m_conexao->close(); // another database now stands at the name
+    } catch (const FbError&) {
+        try {
+            m_conexao->close();
+        } catch (const FbError&) {
+        }
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "data/FbConnectionSettings.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 class FbConnection;
@@ -9,7 +10,9 @@ class QPushButton;
 struct Configuracao;
 
 // Backup and restore of the database on "Configuração", through the services manager of this machine.
-// Either one, when it succeeds, ends the process: the user starts the program again.
+// Either one, when it succeeds, ends the process: the user starts the program again. A restore that
+// fails opens the connection again when the database is still the one the program had; otherwise the
+// program stays without a database until it is started again, and says so.
 class PainelBackup : public QWidget
 {
     Q_OBJECT
@@ -31,7 +34,13 @@ public:
     void btnBackupClick();
     void btnRestaurarClick();
 
+signals:
+    // A failed restore left the connection closed: what was read through it is gone from the screen.
+    void conexaoPerdida();
+
 private:
+    bool reabrirSeIntacto(const QDateTime& criacaoAntes);
+
     QPushButton* m_btnBackup = nullptr;
     QPushButton* m_btnRestaurar = nullptr;
     QString m_banco;

@@ -7,6 +7,7 @@
 #include "app/ExibirMensagem.h"
 #include "app/GeracaoEtiquetas.h"
 #include "app/LocalizarEditor.h"
+#include "app/PainelBackup.h"
 #include "app/PainelImpressoraZebra.h"
 #include "app/PainelLogo.h"
 #include "app/Saida.h"
@@ -161,6 +162,12 @@ void TfrmRotulim::ligarRegistros()
         m_detalhes->mostrarLinha(linha);
         m_detalhes->abrirRegistro();
         m_pgcDados->setCurrentWidget(m_detalhes);
+    });
+    // A restore that failed and could not reopen the database: nothing read from it stays on screen.
+    connect(m_configuracaoAba->backup(), &PainelBackup::conexaoPerdida, this, [this] {
+        m_qryETQ->esvaziar();
+        m_detalhes->CarregaFoto();
+        m_detalhes->habilitarBotoesRegistro(false);
     });
     connect(m_logo, &PainelLogo::logoGravada, this,
             [this](const QByteArray& bytes) { m_qryCONF.insert(QStringLiteral("LOGO"), bytes); });

@@ -1,50 +1,85 @@
 #include "data/CopiaSeguranca.h"
 
+#include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "data/FbServicos.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
-QString CopiaSeguranca::nomeSugerido(const QDateTime& agora)
-{
-    return QStringLiteral("backup_") + agora.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-}
+namespace {
 
-QString CopiaSeguranca::arquivoLocal(const QString& banco)
+// A database name split as Firebird reads it: "host:" or "host/port:" in front of the path, if any.
+struct NomeBanco
+{
+    QString servidor; // the prefix as written, colon included; empty for a bare path or alias
+    QString caminho;
+    bool local = true; // no server, or the server of this machine
+};
+
+NomeBanco separar(const QString& banco)
 {
     static const QRegularExpression comServidor(QStringLiteral("^([^:/\\\\]+)(/[0-9]+)?:(.+)$"));
     const QRegularExpressionMatch m = comServidor.match(banco);
     if (!m.hasMatch())
-        return banco;
+        return {QString(), banco, true};
     const QString servidor = m.captured(1).toLower();
-    if (servidor == QLatin1String("localhost") || servidor == QLatin1String("127.0.0.1"))
-        return m.captured(3);
-    return {};
+    return {banco.left(m.capturedStart(3)), m.captured(3),
+            servidor == QLatin1String("localhost") || servidor == QLatin1String("127.0.0.1")};
 }
 
-void CopiaSeguranca::fazerBackup(const FbConnectionSettings& servicos, const QString& banco, const QString& arquivo)
+QVariant valorUnico(FbConnection& conexao, const QString& sql)
 {
-    FbServicos s(servicos);
-    const QString local = arquivoLocal(banco);
-    s.backup(local.isEmpty() ? banco : local, arquivo);
+    FbResultSet rs = conexao.query(sql);
+    rs.next();
+    const QVariant valor = rs.value(0);
+    rs.close();
+    return valor;
 }
 
-void CopiaSeguranca::restaurar(const FbConnectionSettings& servicos, const QString& banco, const QString& arquivo)
+FbConnectionSettings conexaoCom(const FbConnectionSettings& servicos, const QString& banco)
 {
-    const QString local = arquivoLocal(banco);
-    if (local.isEmpty()) {
-        FbServicos s(servicos);
-        s.restaurar(arquivo, banco, true);
-        return;
+    FbConnectionSettings settings = servicos;
+    settings.database = banco;
+    return settings;
+}
+
+// The database's file as the engine or the server resolves the name: an alias, a relative path and a
+// path alike. A database that does not open is looked for where its name says, when that is a path.
+QString arquivoDoBanco(const FbConnectionSettings& servicos, const QString& banco)
+{
+    try {
+        FbConnection fb;
+        fb.open(conexaoCom(servicos, banco));
+        return valorUnico(fb, QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"))
+            .toString()
+            .trimmed();
+    } catch (const FbError& e) {
+        const QString caminho = separar(banco).caminho;
+        if (QDir::isAbsolutePath(caminho))
+            return caminho;
+        throw FbError(
+            QStringLiteral("Não foi possível abrir o banco de dados %1 para saber em que arquivo ele "
+                           "está. Nada foi restaurado.\n%2")
+                .arg(banco, e.message()));
     }
-    const QString novo = local + QStringLiteral(".restaurando-%1").arg(::getpid());
+}
+
+QString aoLado(const QString& arquivo)
+{
+    return arquivo + QStringLiteral(".restaurando-%1").arg(::getpid());
+}
+
+// Embedded: this process is the engine, and its files are this process's.
+void restaurarNoArquivo(const FbConnectionSettings& servicos, const QString& alvo, const QString& arquivo)
+{
+    const QString novo = aoLado(alvo);
     QFile::remove(novo);
     try {
         FbServicos s(servicos);
@@ -54,9 +89,74 @@ void CopiaSeguranca::restaurar(const FbConnectionSettings& servicos, const QStri
         throw;
     }
     // Same folder, same file system: the switch is atomic.
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(local).constData()) != 0) {
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(alvo).constData()) != 0) {
         const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(novo);
-        throw FbError(QStringLiteral("O backup foi restaurado, mas não pôde substituir o banco %1: %2").arg(local, motivo));
+        throw FbError(QStringLiteral("O backup foi restaurado, mas não pôde substituir o banco %1: %2")
+                          .arg(alvo, motivo));
     }
+}
+
+void apagarBanco(const FbConnectionSettings& servicos, const QString& banco)
+{
+    FbConnection fb;
+    fb.open(conexaoCom(servicos, banco));
+    fb.dropDatabase();
+}
+
+// Through a server: every file is the server's, created, replaced and deleted by it.
+void restaurarPeloServidor(const FbConnectionSettings& servicos, const NomeBanco& nome, const QString& alvo,
+                           const QString& arquivo)
+{
+    const QString prova = aoLado(alvo);
+    // The services manager of this machine opens a file here by its path, one elsewhere through its server.
+    const QString noServico = nome.local ? QString() : nome.servidor;
+    try {
+        FbServicos(servicos).restaurar(arquivo, noServico + prova, false);
+        FbServicos(servicos).restaurar(arquivo, noServico + alvo, true);
+    } catch (...) {
+        try {
+            apagarBanco(servicos, nome.servidor + prova);
+        } catch (const FbError&) {
+            // Nothing to drop: the first restore failed before it made the database.
+        }
+        throw;
+    }
+    apagarBanco(servicos, nome.servidor + prova);
+}
+
+} // namespace
+
+QString CopiaSeguranca::nomeSugerido(const QDateTime& agora)
+{
+    return QStringLiteral("backup_") + agora.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+QString CopiaSeguranca::arquivoLocal(const QString& banco)
+{
+    const NomeBanco nome = separar(banco);
+    return nome.local ? nome.caminho : QString();
+}
+
+void CopiaSeguranca::fazerBackup(const FbConnectionSettings& servicos, const QString& banco,
+                                 const QString& arquivo)
+{
+    FbServicos s(servicos);
+    const QString local = arquivoLocal(banco);
+    s.backup(local.isEmpty() ? banco : local, arquivo);
+}
+
+void CopiaSeguranca::restaurar(const FbConnectionSettings& servicos, const QString& banco,
+                               const QString& arquivo)
+{
+    const QString alvo = arquivoDoBanco(servicos, banco);
+    if (servicos.embedded)
+        restaurarNoArquivo(servicos, alvo, arquivo);
+    else
+        restaurarPeloServidor(servicos, separar(banco), alvo, arquivo);
+}
+
+QDateTime CopiaSeguranca::criacao(FbConnection& conexao)
+{
+    return valorUnico(conexao, QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE")).toDateTime();
 }

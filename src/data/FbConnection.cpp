@@ -111,6 +111,16 @@ void FbConnection::close()
     }
 }
 
+void FbConnection::dropDatabase()
+{
+    FbSession& s = session();
+    if (s.transaction)
+        rollback();
+    s.releaseCursors();
+    fbCall(*s.library, [&](Firebird::ThrowStatusWrapper* st) { s.attachment->dropDatabase(st); });
+    m_session.reset(); // dropDatabase released the attachment
+}
+
 bool FbConnection::isOpen() const
 {
     return m_session != nullptr;

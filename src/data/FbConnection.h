@@ -22,6 +22,9 @@ public:
 
     void open(const FbConnectionSettings& settings);
     void close();
+    // Deletes the attached database; the connection is closed afterwards. The server refuses while
+    // others are attached to it.
+    void dropDatabase();
     bool isOpen() const;
     const FbConnectionSettings& settings() const { return m_settings; }
 

@@ -83,3 +83,8 @@ Firebird::IProvider* FbLibrary::provider() const
 {
     return m_master->getDispatcher();
 }
+
+QString FbLibrary::pastaRaiz() const
+{
+    return QFile::decodeName(m_master->getConfigManager()->getRootDirectory());
+}

@@ -21,6 +21,9 @@ public:
     Firebird::IMaster* master() const { return m_master; }
     Firebird::IUtil* util() const;
     Firebird::IProvider* provider() const; // the dispatcher; callers release it
+    // The folder the library takes its configuration from (firebird.conf, databases.conf): the one the
+    // FIREBIRD environment variable names, or the one it was built with.
+    QString pastaRaiz() const;
 
     // The engine takes SIGINT and SIGTERM for itself when it starts and then ignores them for the
     // process: put back the handlers the program had before the library was loaded. Called after every

@@ -31,6 +31,17 @@ void ModeloEtiquetas::abrirVazio()
     abrir(QStringLiteral("SELECT * FROM ETQ WHERE 1=2"), {});
 }
 
+void ModeloEtiquetas::esvaziar()
+{
+    beginResetModel();
+    m_cursor.reset();
+    m_linhas.clear();
+    m_estado = Estado::Navegando;
+    m_linhaEdicao = -1;
+    m_imagemEditada.reset();
+    endResetModel();
+}
+
 void ModeloEtiquetas::pesquisar(const QString& campo, const QString& texto)
 {
     QString sql = QStringLiteral("SELECT * FROM ETQ");

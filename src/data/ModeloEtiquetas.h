@@ -28,6 +28,9 @@ public:
     void abrirVazio();
     // campo is the shown text of the field choice: exactly "Referência" or "Cor" adds the condition.
     void pesquisar(const QString& campo, const QString& texto);
+    // An empty list without asking the database, an edit in course dropped: for when the connection is
+    // gone.
+    void esvaziar();
     // "%" + the text without leading and trailing characters 0..32, upper-cased, + "%".
     static QString padraoBusca(const QString& texto);
 

@@ -5,6 +5,7 @@
 #include "data/CopiaSeguranca.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
+#include "data/FbLibrary.h"
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
 #include "fixtures/ServidorTeste.h"
@@ -13,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +39,76 @@ int gbak(const QStringList& argumentos, QString* saida = nullptr)
     if (saida)
         *saida = QString::fromLocal8Bit(p.readAll());
     return p.exitCode();
+}
+
+// The folder as a server install has it: the server's user owns it and nobody else may enter. Only
+// root can hand it over.
+bool entregarAoServidor(const QString& pasta)
+{
+    const passwd* firebird = ::getpwnam("firebird");
+    const QByteArray caminho = QFile::encodeName(pasta);
+    return firebird && ::chown(caminho.constData(), firebird->pw_uid, firebird->pw_gid) == 0 &&
+           ::chmod(caminho.constData(), 0770) == 0;
+}
+
+// A restore run by this test program again, in another process: "embutido" or "servidor", the
+// database, the backup file.
+constexpr const char* kFilho = "ROTULIM_TESTE_RESTAURAR";
+
+struct Restauracao
+{
+    int codigo = -1;
+    QString erro;
+};
+
+// semRoot: as the unprivileged user nobody, the way a shop runs the program. raizFirebird: the
+// engine's configuration folder (FIREBIRD) for the child.
+Restauracao restaurarEmOutroProcesso(const QString& modo, const QString& banco, const QString& arquivo,
+                                     const QString& pastaDeTrabalho, bool semRoot,
+                                     const QString& raizFirebird = QString())
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kFilho), QStringList{modo, banco, arquivo}.join(QLatin1Char('\n')));
+    if (!raizFirebird.isEmpty())
+        ambiente.insert(QStringLiteral("FIREBIRD"), raizFirebird);
+    QString programa = QCoreApplication::applicationFilePath();
+    QStringList argumentos;
+    if (semRoot && ::geteuid() == 0) {
+        argumentos = {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                      QStringLiteral("--clear-groups"), programa};
+        programa = QStringLiteral("setpriv");
+    }
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.setWorkingDirectory(pastaDeTrabalho);
+    filho.start(programa, argumentos);
+    filho.waitForFinished(120000);
+    Restauracao r;
+    r.codigo = filho.exitStatus() == QProcess::NormalExit ? filho.exitCode() : -1;
+    r.erro = QString::fromUtf8(filho.readAllStandardError());
+    if (filho.error() != QProcess::UnknownError)
+        r.erro += filho.errorString();
+    return r;
+}
+
+QStringList arquivosEm(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// What a restore into a test database leaves in its folder when all went well.
+const QStringList kBancoECopia{QStringLiteral("copia.fbk"), QStringLiteral("rotulim.fdb")};
+
+// The database filled, backed up into copia.fbk and then emptied of its records, so that a restore that
+// worked shows. Gives the backup's file and what it holds.
+std::pair<QString, QStringList> copiarEApagar(const BancoTeste& b)
+{
+    ConteudoBanco::preencher(b.settings());
+    const QStringList conteudo = ConteudoBanco::ler(b.settings());
+    const QString arquivo = b.pasta() + QStringLiteral("/copia.fbk");
+    CopiaSeguranca::fazerBackup(servicosDe(b.settings()), b.settings().database, arquivo);
+    ConteudoBanco::apagar(b.settings());
+    return {arquivo, conteudo};
 }
 
 } // namespace
@@ -181,7 +256,140 @@ private Q_SLOTS:
         CopiaSeguranca::restaurar(servicosDe(outro->settings()), outro->settings().database, daGbak);
         QCOMPARE(ConteudoBanco::ler(outro->settings()), antes);
     }
+
+    // A server install: the database's folder belongs to the server's user (0770), and the program runs
+    // as another user, who cannot even look into it. The restore goes through the server from end to end
+    // and leaves nothing behind.
+    void restauracaoPeloServidorNaPastaDoServidor()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        if (::geteuid() != 0)
+            QSKIP("handing the folder to the server's user needs root");
+        auto b = BancoTeste::noServidor();
+        QVERIFY(entregarAoServidor(b->pasta()));
+        const auto [arquivo, antes] = copiarEApagar(*b);
+
+        const Restauracao r = restaurarEmOutroProcesso(QStringLiteral("servidor"), b->settings().database,
+                                                       arquivo, QDir::tempPath(), true);
+
+        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+        QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
+        QCOMPARE(arquivosEm(b->pasta()), kBancoECopia);
+    }
+
+    // Another client has the database open: the server refuses to replace it, and the database and its
+    // folder stay exactly as they were.
+    void restauracaoComOutroClienteRecusada()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        auto b = BancoTeste::noServidor();
+        if (::geteuid() == 0)
+            QVERIFY(entregarAoServidor(b->pasta()));
+        const QString arquivo = copiarEApagar(*b).first;
+        const QStringList antes = ConteudoBanco::ler(b->settings());
+
+        FbConnection outroCliente;
+        outroCliente.open(b->settings());
+        try {
+            CopiaSeguranca::restaurar(servicosDe(b->settings()), b->settings().database, arquivo);
+            QFAIL("a database other clients have open was replaced");
+        } catch (const FbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("database might be in use")),
+                     qPrintable(e.message()));
+        }
+        outroCliente.close();
+
+        QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
+        QCOMPARE(arquivosEm(b->pasta()), kBancoECopia);
+    }
+
+    // An alias of the engine's databases.conf: the restore lands in the file the alias names, not in a
+    // file of that name in the program's current folder.
+    void restauracaoPorAlias()
+    {
+        auto b = BancoTeste::embutido();
+        const auto [arquivo, antes] = copiarEApagar(*b);
+
+        // The engine's own configuration, with databases.conf naming the test database.
+        QTemporaryDir raiz;
+        const QString raizDoMotor = FbLibrary::load(bibliotecaFirebird()).pastaRaiz();
+        for (const QString& nome : arquivosEm(raizDoMotor))
+            if (nome != QLatin1String("databases.conf"))
+                QVERIFY(QFile::link(raizDoMotor + QLatin1Char('/') + nome, raiz.filePath(nome)));
+        QFile aliases(raiz.filePath(QStringLiteral("databases.conf")));
+        QVERIFY(aliases.open(QIODevice::WriteOnly));
+        aliases.write("rotulim_teste = " + QFile::encodeName(b->arquivo()) + "\n");
+        aliases.close();
+        QTemporaryDir pastaDoPrograma;
+
+        const Restauracao r =
+            restaurarEmOutroProcesso(QStringLiteral("embutido"), QStringLiteral("rotulim_teste"), arquivo,
+                                     pastaDoPrograma.path(), false, raiz.path());
+
+        QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+        QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
+        QCOMPARE(arquivosEm(pastaDoPrograma.path()), QStringList());
+        QCOMPARE(arquivosEm(b->pasta()), kBancoECopia);
+    }
+
+    // A name that is neither a path nor an alias the engine or the server knows: nothing says where the
+    // database is, so nothing is restored anywhere.
+    void aliasDesconhecidoRecusado_data() { modos(); }
+    void aliasDesconhecidoRecusado()
+    {
+        QFETCH(QString, modo);
+        if (modo == QLatin1String("servidor"))
+            EXIGIR_SERVIDOR_FIREBIRD();
+        auto b = banco(modo);
+        const QString arquivo = b->pasta() + QStringLiteral("/copia.fbk");
+        CopiaSeguranca::fazerBackup(servicosDe(b->settings()), b->settings().database, arquivo);
+        const QString alias = QStringLiteral("rotulim_sem_alias_%1").arg(::getpid());
+        const QString nome =
+            modo == QLatin1String("servidor") ? ServidorTeste::endereco() + QLatin1Char(':') + alias : alias;
+        QTemporaryDir pastaDoPrograma;
+        const QString anterior = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(pastaDoPrograma.path()));
+        try {
+            CopiaSeguranca::restaurar(servicosDe(b->settings()), nome, arquivo);
+            QDir::setCurrent(anterior);
+            QFAIL("restored into a database nobody could find");
+        } catch (const FbError& e) {
+            QDir::setCurrent(anterior);
+            const QString recusa =
+                QStringLiteral("Não foi possível abrir o banco de dados %1 para saber em que "
+                               "arquivo ele está. Nada foi restaurado.\n")
+                    .arg(nome);
+            QVERIFY2(e.message().startsWith(recusa), qPrintable(e.message()));
+        }
+        QCOMPARE(arquivosEm(pastaDoPrograma.path()), QStringList());
+    }
 };
 
-QTEST_GUILESS_MAIN(TstCopiaSeguranca)
+// The child of restaurarEmOutroProcesso.
+static int restaurarNoFilho(const QString& pedido)
+{
+    const QStringList partes = pedido.split(QLatin1Char('\n'));
+    FbConnectionSettings servicos;
+    servicos.libraryFile = bibliotecaFirebird();
+    servicos.embedded = partes.value(0) == QLatin1String("embutido");
+    if (!servicos.embedded)
+        servicos.password = ServidorTeste::senha();
+    try {
+        CopiaSeguranca::restaurar(servicos, partes.value(1), partes.value(2));
+    } catch (const FbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kFilho))
+        return restaurarNoFilho(qEnvironmentVariable(kFilho));
+    TstCopiaSeguranca teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_copiaseguranca.moc"

@@ -9,9 +9,12 @@
 #include "SaidaFalsa.h"
 #include "TesteGui.h"
 #include "app/AbaConfiguracao.h"
+#include "app/AbaDetalhes.h"
+#include "app/AbaListagem.h"
 #include "app/PainelBackup.h"
 #include "app/TfrmRotulim.h"
 #include "data/FbConnection.h"
+#include "data/ModeloEtiquetas.h"
 #include "data/Tdm.h"
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -197,8 +201,8 @@ private slots:
         QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
     }
 
-    // A file that is not a backup, or a backup cut short: the server's message in the plain box, and the
-    // database as it was.
+    // A file that is not a backup, or a backup cut short: the server's message in the plain box, the
+    // database as it was, and the window goes on working with it.
     void restauracaoQueFalha_data()
     {
         QTest::addColumn<QString>("modo");
@@ -236,18 +240,63 @@ private slots:
         const MensagemDialogo erro = m_dialogos->mensagens().last();
         QVERIFY(erro.erroNaoTratado); // the toolkit's plain box, not the message dialog
         const QString prefixo = QStringLiteral("Erro ao restaurar backup:\r\n");
-        QVERIFY2(erro.texto.startsWith(prefixo) && erro.texto.size() > prefixo.size() + 10,
+        const QString intacto = QStringLiteral("\r\n\r\nO banco de dados não foi alterado.");
+        QVERIFY2(erro.texto.startsWith(prefixo) && erro.texto.endsWith(intacto) &&
+                     erro.texto.size() > prefixo.size() + intacto.size() + 10,
                  qPrintable(erro.texto));
         if (!truncado)
             QVERIFY2(erro.texto.contains(QStringLiteral("expected backup description record")),
                      qPrintable(erro.texto));
         QVERIFY(!erro.texto.contains(ServidorTeste::senha()) || ServidorTeste::senha().isEmpty());
         QCOMPARE(m_saida->codigos().size(), truncado ? 1 : 0); // only the backup's
-        // The connection stays closed until the next start; the database is the one the user had.
-        QVERIFY(!janela->dm()->FB.isOpen());
+        // The connection is open again on the same database: a search finds its records.
+        QVERIFY(janela->dm()->FB.isOpen());
+        janela->listagem()->btnPesquisa()->click();
+        QCOMPARE(m_dialogos->mensagens().size(), 2);
+        QCOMPARE(janela->qryETQ()->rowCount(), 3);
         janela.reset();
         QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
         QCOMPARE(QDir(m_banco->pasta()).entryList({QStringLiteral("*.restaurando-*")}), QStringList());
+    }
+
+    // The database went away while the restore waited, and the restore failed: the connection cannot be
+    // opened again, nothing read from the database stays on screen, and the user reads that the program
+    // must be started again.
+    void restauracaoQueFalhaSemBanco()
+    {
+        auto janela = abrir(QStringLiteral("embutido"));
+        janela->listagem()->btnPesquisa()->click();
+        QCOMPARE(janela->qryETQ()->rowCount(), 3);
+        QVERIFY(!janela->findChild<QLineEdit*>(QStringLiteral("edtRef"))->text().isEmpty());
+        QVERIFY(janela->detalhes()->btnAlterar()->isEnabled());
+        const QString arquivo = m_banco->pasta() + QStringLiteral("/ruim.fbk");
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é um backup do Firebird\n");
+        }
+        const QString fora = m_banco->arquivo() + QStringLiteral(".fora");
+        m_relogio->setDuranteEspera([&] { QFile::rename(m_banco->arquivo(), fora); });
+
+        m_arquivos->setProximoArquivo(arquivo);
+        painel(*janela)->btnRestaurar()->click();
+
+        QCOMPARE(m_dialogos->mensagens().size(), 2);
+        const MensagemDialogo erro = m_dialogos->mensagens().last();
+        QVERIFY2(erro.texto.startsWith(QStringLiteral("Erro ao restaurar backup:\r\n")) &&
+                     erro.texto.endsWith(QStringLiteral("\r\n\r\nNão foi possível reabrir o banco de dados: "
+                                                        "feche o sistema e abra-o de novo.")),
+                 qPrintable(erro.texto));
+        QVERIFY(!janela->dm()->FB.isOpen());
+        QCOMPARE(janela->qryETQ()->rowCount(), 0);
+        QCOMPARE(janela->listagem()->dbgListagem()->model()->rowCount(), 0);
+        QCOMPARE(janela->findChild<QLineEdit*>(QStringLiteral("edtRef"))->text(), QString());
+        for (QPushButton* b : {janela->detalhes()->btnAlterar(), janela->detalhes()->btnExcluir(),
+                               janela->detalhes()->btnGera()})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(m_saida->codigos().isEmpty());
+        janela.reset();
+        QVERIFY(QFile::rename(fora, m_banco->arquivo()));
     }
 
     // Where the backup cannot be written, the user reads why: the engine's or the server's own message,

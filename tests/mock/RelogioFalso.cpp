@@ -5,7 +5,11 @@
 RelogioFalso::RelogioFalso(const QDateTime& agora) : m_agora(agora)
 {
     Relogio::setAgora([this] { return m_agora; });
-    Relogio::setEspera([this](int milissegundos) { m_esperas.append(milissegundos); });
+    Relogio::setEspera([this](int milissegundos) {
+        m_esperas.append(milissegundos);
+        if (m_duranteEspera)
+            m_duranteEspera();
+    });
 }
 
 RelogioFalso::~RelogioFalso()

@@ -1,5 +1,6 @@
 #include "services/Atualizacao.h"
 
+#include "services/IniciarElevado.h"
 #include "services/ServicoHttp.h"
 
 #include <QFileInfo>
@@ -123,21 +124,22 @@ ResultadoUpdater Atualizacao::IniciarUpdater(const QString& updater, const Param
         }
     }
     const QString pasta = arquivo.absolutePath() + QLatin1Char('/');
-    const bool pastaGravavel = QFileInfo(arquivo.absolutePath()).isWritable();
-    QProcess processo;
-    processo.setWorkingDirectory(pasta);
-    if (pastaGravavel) {
+    int codigo = 0;
+    if (QFileInfo(arquivo.absolutePath()).isWritable()) {
+        QProcess processo;
+        processo.setWorkingDirectory(pasta);
         processo.setProgram(arquivo.absoluteFilePath());
         processo.setArguments(argumentos);
+        r.ok = processo.startDetached();
+        codigo = int(processo.error());
     } else {
-        processo.setProgram(QStringLiteral("pkexec"));
-        processo.setArguments(QStringList{arquivo.absoluteFilePath()} + argumentos);
+        // Only the administrator may replace the program's files: the program must not end before it is
+        // known that the authentication was accepted and the updater runs.
+        const ResultadoElevacao elevacao = IniciarElevado(arquivo.absoluteFilePath(), argumentos, pasta);
+        r.ok = elevacao.iniciado;
+        codigo = elevacao.codigo;
     }
-    qint64 pid = 0;
-    if (processo.startDetached(&pid)) {
-        r.ok = true;
-        return r;
-    }
-    r.erro = QStringLiteral("Falha ao iniciar updater (UAC). Código: %1").arg(int(processo.error()));
+    if (!r.ok)
+        r.erro = QStringLiteral("Falha ao iniciar updater (UAC). Código: %1").arg(codigo);
     return r;
 }

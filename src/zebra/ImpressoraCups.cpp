@@ -2,23 +2,54 @@
 
 #include <cups/cups.h>
 
-bool ImpressoraCups::enviar(const QString& impressora, const QByteArray& dados)
+namespace {
+
+// Every status of the "successful" class counts (the spooler may take the job while ignoring or
+// substituting an attribute); redirections and errors do not.
+bool aceito(ipp_status_t status)
 {
-    const QByteArray destino = impressora.toUtf8();
-    const int trabalho = cupsCreateJob(CUPS_HTTP_DEFAULT, destino.constData(), "ZPL Job", 0, nullptr);
-    if (trabalho == 0)
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+bool enviarAoDestino(cups_dest_t* destino, cups_dinfo_t* info, const QByteArray& dados)
+{
+    // The options saved for the destination (its instance's, for "fila/instância") go with the job, as lp
+    // sends them.
+    int trabalho = 0;
+    if (!aceito(cupsCreateDestJob(CUPS_HTTP_DEFAULT, destino, info, &trabalho, "ZPL Job",
+                                  destino->num_options, destino->options)) ||
+        trabalho <= 0)
         return false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, destino.constData(), trabalho, "ZPL Job", CUPS_FORMAT_RAW, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, destino.constData(), trabalho, 0);
+    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, destino, info, trabalho, "ZPL Job", CUPS_FORMAT_RAW, 0,
+                              nullptr, 1) != HTTP_STATUS_CONTINUE) {
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, destino, trabalho);
         return false;
     }
     const bool escrito =
         cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size())) == HTTP_STATUS_CONTINUE;
-    const bool terminado = cupsFinishDocument(CUPS_HTTP_DEFAULT, destino.constData()) == IPP_STATUS_OK;
+    const bool terminado = aceito(cupsFinishDestDocument(CUPS_HTTP_DEFAULT, destino, info));
     if (!escrito || !terminado) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, destino.constData(), trabalho, 0);
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, destino, trabalho);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ImpressoraCups::enviar(const QString& impressora, const QByteArray& dados)
+{
+    // The printer list names an instance "fila/instância"; the job goes to the queue.
+    const QByteArray fila = impressora.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instancia = impressora.section(QLatin1Char('/'), 1).toUtf8();
+    cups_dest_t* destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, fila.constData(),
+                                            instancia.isEmpty() ? nullptr : instancia.constData());
+    if (!destino)
+        return false;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, destino);
+    const bool enviado = info && enviarAoDestino(destino, info, dados);
+    if (info)
+        cupsFreeDestInfo(info);
+    cupsFreeDests(1, destino);
+    return enviado;
 }

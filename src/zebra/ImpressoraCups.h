@@ -3,7 +3,8 @@
 #include "zebra/ImpressoraRaw.h"
 
 // Raw jobs through the CUPS spooler: create the job, start one raw document, one write, finish; every
-// stage that was started is closed again on every path, and a job that failed part-way is cancelled.
+// stage that was started is closed again on every path, and a job that failed part-way is cancelled. A
+// printer named "fila/instância" is that queue with the instance's saved options.
 class ImpressoraCups : public ImpressoraRaw
 {
 public:

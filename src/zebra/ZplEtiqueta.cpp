@@ -1,6 +1,13 @@
 #include "zebra/ZplEtiqueta.h"
 
 #include "data/Aparar.h"
+#include "zebra/FonteZero.h"
+
+namespace {
+constexpr int kLarguraEtiqueta = 480; // ^PW480
+constexpr int kMargemTexto = 10;      // the text line's field origin, ^FO10,170
+constexpr int kAlturaTexto = 22;      // ^A0N,22,...: characters as wide as high unless narrowed
+} // namespace
 
 QString Zpl::campo(const QString& dados)
 {
@@ -39,7 +46,10 @@ void Zpl::acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const
     }
     const QString linha = Aparar(QStringLiteral("Ref: ") + referencia + QStringLiteral("   Cor: ") + cor +
                                  QStringLiteral("   Nº ") + tamanho);
-    saida += QByteArrayLiteral("^FO10,170^A0N,22,22");
+    // A line longer than the label gets narrower characters, so that it prints whole: the size at its end
+    // is what the clerk looks for.
+    const int largura = FonteZero::larguraQueCabe(linha, kAlturaTexto, kLarguraEtiqueta - kMargemTexto);
+    saida += QByteArrayLiteral("^FO10,170^A0N,22,") + QByteArray::number(largura);
     saida += campo(linha).toUtf8();
     saida += QByteArrayLiteral("^FS\r\n^XZ");
 }

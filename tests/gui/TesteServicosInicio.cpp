@@ -125,7 +125,8 @@ private slots:
         nadaRevelaAChave();
     }
 
-    // Without the updater beside the program: the failure is reported and the inbox still runs.
+    // Without the updater beside the program: the failure, naming the file looked for, is reported and the
+    // inbox still runs.
     void updaterAusenteSegueParaMensagens()
     {
         m_servidor->responder(
@@ -139,14 +140,63 @@ private slots:
                  QStringLiteral("Atualização disponível. O sistema será fechado para atualizar."));
         const MensagemDialogo& falha = m_dialogos->mensagens().at(1);
         QCOMPARE(falha.titulo, QStringLiteral("Erro!"));
-        QCOMPARE(falha.texto,
-                 QStringLiteral("Falha ao iniciar updater: Updater não encontrado: ") + m_updater->caminho());
+        QCOMPARE(falha.texto, QStringLiteral("Falha ao iniciar updater: Updater não encontrado: ") +
+                                  m_updater->pasta() + QStringLiteral("/CorvaneUpdater"));
         QCOMPARE(falha.tipo, 2);
         QCOMPARE(m_dialogos->mensagens().at(2).texto, QStringLiteral("- c\r\n"));
         QCOMPARE(m_updater->pedidosDeFim(), 0);
         QCOMPARE(caminhosPedidos(),
                  (QList<QByteArray>{"/atualizacao.php", "/mensagens.php", "/mensagem_lida.php"}));
         nadaRevelaAChave();
+    }
+
+    // A program folder the user may not change: the updater needs the administrator, through pkexec. The
+    // application ends only once the authentication was accepted; refused, or with no agent to ask, the
+    // failure is shown and the current version goes on, to the messages.
+    void updaterPeloAdministrador_data()
+    {
+        QTest::addColumn<QByteArray>("pkexec");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("autorizado") << QByteArray("exec \"$@\"\n") << QString();
+        QTest::newRow("autenticação recusada")
+            << QByteArray("exit 126\n")
+            << "Falha ao iniciar updater: Falha ao iniciar updater (UAC). Código: 126";
+        QTest::newRow("sem agente de autenticação")
+            << QByteArray(
+                   "echo 'Error executing command as another user: No authentication agent found.' >&2\n"
+                   "exit 127\n")
+            << "Falha ao iniciar updater: Falha ao iniciar updater (UAC). Código: 127";
+    }
+    void updaterPeloAdministrador()
+    {
+        QFETCH(QByteArray, pkexec);
+        QFETCH(QString, erro);
+        QVERIFY(m_updater->instalar());
+        QVERIFY2(m_updater->protegerPasta(), "the updater's folder stays writable for this process");
+        QVERIFY(m_updater->instalarPkexec(pkexec));
+        m_servidor->responder(
+            "/atualizacao.php",
+            {200, "{\"tem_atualizacao\":true,\"update_id\":7,\"zip_url\":\"https://x/p.zip\"}"});
+
+        auto janela = mostrar(m_servidor->endereco());
+
+        if (erro.isEmpty()) {
+            QCOMPARE(m_dialogos->mensagens().size(), 1);
+            QCOMPARE(m_updater->pedidosDeFim(), 1);
+            QCOMPARE(caminhosPedidos(), QList<QByteArray>{"/atualizacao.php"});
+            QTRY_COMPARE(m_updater->argumentos().value(4), QStringLiteral("--update_id=7"));
+            return;
+        }
+        QCOMPARE(m_dialogos->mensagens().size(), 3);
+        const MensagemDialogo& falha = m_dialogos->mensagens().at(1);
+        QCOMPARE(falha.titulo, QStringLiteral("Erro!"));
+        QCOMPARE(falha.texto, erro);
+        QCOMPARE(falha.tipo, 2);
+        QCOMPARE(m_dialogos->mensagens().at(2).texto, QStringLiteral("- c\r\n"));
+        QCOMPARE(m_updater->pedidosDeFim(), 0);
+        QCOMPARE(caminhosPedidos(),
+                 (QList<QByteArray>{"/atualizacao.php", "/mensagens.php", "/mensagem_lida.php"}));
+        QVERIFY(m_updater->argumentos().isEmpty());
     }
 
     // One dialog for all messages; they are marked read once it is closed, ids in reply order. A second

@@ -1,6 +1,7 @@
 // Zebra jobs through a real CUPS spooler: a private cupsd, a raw queue, and a listener on 127.0.0.1
 // standing in for the printer.
 
+#include "fixtures/IntermediarioIpp.h"
 #include "fixtures/ServidorCups.h"
 #include "labels/ErroEtiqueta.h"
 #include "zebra/ImpressoraCups.h"
@@ -8,7 +9,9 @@
 #include "zebra/ImprimirEtiquetasZebra.h"
 #include "zebra/LogoZebra.h"
 
+#include <QFile>
 #include <QTest>
+#include <cups/cups.h>
 
 namespace {
 LinhaImpressao linha(int i)
@@ -26,6 +29,35 @@ QImage logo()
     QImage imagem(64, 64, QImage::Format_RGB32);
     imagem.fill(Qt::black);
     return imagem;
+}
+
+QByteArray trabalhoDe(const QVector<LinhaImpressao>& linhas)
+{
+    return MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true);
+}
+
+// Prints the rows through CUPS; the error's text, empty when the job was sent.
+QString imprimir(const QString& impressora, const QVector<LinhaImpressao>& linhas)
+{
+    ImpressoraCups cups;
+    try {
+        ImprimirEtiquetasZebra(impressora, linhas, logo(), true, cups);
+    } catch (const ErroEtiqueta& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+// The states of the queue's jobs, oldest first.
+QList<int> estadosDosTrabalhos(const char* fila)
+{
+    cups_job_t* trabalhos = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabalhos, fila, 0, CUPS_WHICHJOBS_ALL);
+    QList<int> estados;
+    for (int i = 0; i < n; ++i)
+        estados << int(trabalhos[i].state);
+    cupsFreeJobs(n, trabalhos);
+    return estados;
 }
 } // namespace
 
@@ -50,23 +82,46 @@ private Q_SLOTS:
             linhas << linha(i);
         ImpressoraCups cups;
         ImprimirEtiquetasZebra(QStringLiteral("ZebraTeste"), linhas, logo(), true, cups);
-        const QByteArray esperado =
-            MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true);
+        const QByteArray esperado = trabalhoDe(linhas);
         QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido().size(), esperado.size(), 20000);
         QCOMPARE(m_cups->recebido(), esperado);
         QCOMPARE(m_cups->conexoes(), 1);
         QCOMPARE(m_cups->recebido().count("^XA"), 5);
     }
 
+    // A printer saved as "fila/instância", as the printer list names an instance: the job goes to the
+    // queue with the instance's options, here two copies, so the printer gets the labels twice.
+    void instanciaDaFila()
+    {
+        QVERIFY(m_cups->criarInstancia(QStringLiteral("ZebraTeste"), QStringLiteral("instancia"),
+                                       QStringLiteral("copies=2")));
+        QVERIFY2(Impressoras::ImpressoraExiste(QStringLiteral("ZebraTeste/instancia")),
+                 qPrintable(Impressoras::instaladas().join(QLatin1Char(','))));
+        QCOMPARE(imprimir(QStringLiteral("ZebraTeste/instancia"), {linha(1)}), QString());
+        const QByteArray esperado = trabalhoDe({linha(1)});
+        QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido().size(), 2 * esperado.size(), 20000);
+        QCOMPARE(m_cups->recebido(), esperado + esperado);
+    }
+
+    // A spooler may take a job while ignoring or substituting an attribute, and say so with another
+    // successful status than plain "successful-ok": the job counts as sent and is left to print.
+    void aceitoComAtributosIgnorados()
+    {
+        IntermediarioIpp intermediario(m_cups->socket());
+        QVERIFY(intermediario.iniciar());
+        cupsSetServer(intermediario.endereco().constData());
+        const QString erro = imprimir(QStringLiteral("ZebraTeste"), {linha(1)});
+        cupsSetServer(QFile::encodeName(m_cups->socket()).constData());
+        QVERIFY(intermediario.substituicoes() > 0);
+        QCOMPARE(erro, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido(), trabalhoDe({linha(1)}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste"), QList<int>{IPP_JSTATE_COMPLETED}, 20000);
+    }
+
     void filaInexistente()
     {
-        ImpressoraCups cups;
-        try {
-            ImprimirEtiquetasZebra(QStringLiteral("NaoExiste"), {linha(1)}, logo(), true, cups);
-            QFAIL("a job went to a queue that does not exist");
-        } catch (const ErroEtiqueta& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Falha ao enviar ZPL para a impressora: NaoExiste"));
-        }
+        QCOMPARE(imprimir(QStringLiteral("NaoExiste"), {linha(1)}),
+                 QStringLiteral("Falha ao enviar ZPL para a impressora: NaoExiste"));
     }
 
     void spoolerParado()

@@ -66,6 +66,19 @@ private Q_SLOTS:
                                             << "^FO10,170^A0N,22,22^FDRef: A_1   Cor: B   Nº 38^FS\r\n^XZ";
         QTest::newRow("circunflexo no código") << "12^3" << "1" << "A" << "38"
                                                << "^BCN,60,Y,N,N,A\r\n^FH^FD12_5E3^FS\r\n^FO10,170^A0N,22,22^FDRef: 1   Cor: A   Nº 38^FS\r\n^XZ";
+        // Too long for the label at 22 dots: narrower characters, the whole line kept.
+        QTest::newRow("linha longa estreitada")
+            << QString() << "CALÇA-SKINNY-2024"
+            << "Azul Índigo Estonado"
+            << "U"
+            << "^FO10,170^A0N,22,15^FDRef: CALÇA-SKINNY-2024   Cor: Azul Índigo Estonado   Nº U^FS\r\n^XZ";
+        // The widest reference and colour the record holds: even at the narrowest font 0 draws (10 dots)
+        // they do not fit; the line goes at that width.
+        const QString largas = QStringLiteral("Ref: %1   Cor: %2   Nº G6")
+                                   .arg(QString(50, QLatin1Char('W')), QString(30, QLatin1Char('M')));
+        QTest::newRow("no mínimo da fonte")
+            << "" << QString(50, QLatin1Char('W')) << QString(30, QLatin1Char('M')) << "G6"
+            << QStringLiteral("^FO10,170^A0N,22,10^FD") + largas + QStringLiteral("^FS\r\n^XZ");
     }
     void linhaDeTexto()
     {

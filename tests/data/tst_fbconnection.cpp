@@ -14,29 +14,19 @@ class TstFbConnection : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BancoTeste> banco(const QString& modo)
-    {
-        return modo == QLatin1String("servidor") ? BancoTeste::noServidor() : BancoTeste::embutido();
-    }
-    void modos()
-    {
-        QTest::addColumn<QString>("modo");
-        QTest::newRow("embutido") << QStringLiteral("embutido");
-        QTest::newRow("servidor") << QStringLiteral("servidor");
-    }
-#define ABRIR_BANCO(modo)                                                                                         \
-    if (modo == QLatin1String("servidor"))                                                                        \
-        EXIGIR_SERVIDOR_FIREBIRD();                                                                               \
-    auto b = banco(modo);                                                                                         \
-    FbConnection fb;                                                                                              \
+#define ABRIR_BANCO()                                                                                        \
+    BANCO_DO_MODO(b);                                                                                        \
+    FbConnection fb;                                                                                         \
     fb.open(b->settings());
 
 private Q_SLOTS:
-    void valoresIdaEVolta_data() { modos(); }
+    void valoresIdaEVolta_data()
+    {
+        BancoTeste::linhasDeModo();
+    }
     void valoresIdaEVolta()
     {
-        QFETCH(QString, modo);
-        ABRIR_BANCO(modo);
+        ABRIR_BANCO();
         QByteArray imagem(200 * 1024, Qt::Uninitialized); // several blob segments
         for (char& c : imagem)
             c = char(QRandomGenerator::global()->bounded(256));
@@ -118,11 +108,13 @@ private Q_SLOTS:
     }
 
     // Outside an explicit transaction each statement is committed on its own.
-    void autoCommit_data() { modos(); }
+    void autoCommit_data()
+    {
+        BancoTeste::linhasDeModo();
+    }
     void autoCommit()
     {
-        QFETCH(QString, modo);
-        ABRIR_BANCO(modo);
+        ABRIR_BANCO();
         QVERIFY(!fb.inTransaction());
         fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (1, 'primeiro')"));
         QVERIFY_THROWS_EXCEPTION(FbError, fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (1, 'repetido')")));

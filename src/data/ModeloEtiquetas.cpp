@@ -138,6 +138,7 @@ int ModeloEtiquetas::inserir()
     endInsertRows();
     m_estado = Estado::Inserindo;
     m_linhaEdicao = linha;
+    m_editadas.clear();
     m_imagemEditada.reset();
     return linha;
 }
@@ -151,6 +152,7 @@ void ModeloEtiquetas::alterar(int linha)
     m_original = m_linhas[linha];
     m_estado = Estado::Alterando;
     m_linhaEdicao = linha;
+    m_editadas.clear();
     m_imagemEditada.reset();
 }
 
@@ -177,7 +179,7 @@ void ModeloEtiquetas::gravar()
     QStringList nomes;
     QVariantList valores;
     for (int i = 0; i < m_colunas.size(); ++i) {
-        if (m_blob[i])
+        if (!m_editadas.contains(i))
             continue;
         nomes << identificador(m_colunas[i]);
         valores << linha[i];
@@ -192,10 +194,12 @@ void ModeloEtiquetas::gravar()
         QStringList marcas;
         for (qsizetype i = 0; i < nomes.size(); ++i)
             marcas << QStringLiteral("?");
-        m_conexao.execute(QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)")
-                              .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+        m_conexao.execute(nomes.isEmpty()
+                              ? QStringLiteral("INSERT INTO ETQ DEFAULT VALUES")
+                              : QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)")
+                                    .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
                           valores);
-    } else {
+    } else if (!nomes.isEmpty()) {
         QStringList atribuicoes;
         for (const QString& n : nomes)
             atribuicoes << n + QStringLiteral(" = ?");
@@ -266,6 +270,7 @@ bool ModeloEtiquetas::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole || index.row() != m_linhaEdicao || m_blob[index.column()])
         return false;
     m_linhas[index.row()][index.column()] = value;
+    m_editadas.insert(index.column());
     Q_EMIT dataChanged(index, index, {role});
     return true;
 }

@@ -177,23 +177,24 @@ void ModeloEtiquetas::gravar()
         throw FbError(QStringLiteral("Não há etiqueta em edição para gravar."));
     const QVector<QVariant>& linha = m_linhas[m_linhaEdicao];
     QStringList nomes;
+    QStringList marcas;
     QVariantList valores;
     for (int i = 0; i < m_colunas.size(); ++i) {
         if (!m_editadas.contains(i))
             continue;
         nomes << identificador(m_colunas[i]);
+        marcas << QStringLiteral("?");
         valores << linha[i];
     }
     const int colImagem = coluna(QStringLiteral("IMAGEM"));
     if (m_imagemEditada && colImagem >= 0) {
         nomes << identificador(m_colunas[colImagem]);
+        // As binary: into a column declared as text the picture would be taken for text on the way.
+        marcas << QStringLiteral("CAST(? AS BLOB SUB_TYPE BINARY)");
         valores << (*m_imagemEditada ? QVariant(**m_imagemEditada) : QVariant());
     }
 
     if (m_estado == Estado::Inserindo) {
-        QStringList marcas;
-        for (qsizetype i = 0; i < nomes.size(); ++i)
-            marcas << QStringLiteral("?");
         m_conexao.execute(nomes.isEmpty()
                               ? QStringLiteral("INSERT INTO ETQ DEFAULT VALUES")
                               : QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)")
@@ -201,8 +202,8 @@ void ModeloEtiquetas::gravar()
                           valores);
     } else if (!nomes.isEmpty()) {
         QStringList atribuicoes;
-        for (const QString& n : nomes)
-            atribuicoes << n + QStringLiteral(" = ?");
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            atribuicoes << nomes[i] + QStringLiteral(" = ") + marcas[i];
         valores << m_original[coluna(QStringLiteral("ID"))];
         const int alteradas = m_conexao.execute(
             QStringLiteral("UPDATE ETQ SET %1 WHERE ID = ?").arg(atribuicoes.join(QLatin1Char(','))),
@@ -234,8 +235,10 @@ std::optional<QByteArray> ModeloEtiquetas::imagem(int linha) const
         return *m_imagemEditada;
     if (linha < 0 || linha >= m_linhas.size() || (linha == m_linhaEdicao && m_estado == Estado::Inserindo))
         return std::nullopt;
-    FbResultSet rs = m_conexao.query(QStringLiteral("SELECT IMAGEM FROM ETQ WHERE ID = ?"),
-                                     {valor(linha, QStringLiteral("ID"))});
+    // As binary: a column declared as text would be transliterated and decoded on the way.
+    FbResultSet rs =
+        m_conexao.query(QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ WHERE ID = ?"),
+                        {valor(linha, QStringLiteral("ID"))});
     if (!rs.next() || rs.isNull(0))
         return std::nullopt;
     return rs.value(0).toByteArray();

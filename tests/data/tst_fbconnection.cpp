@@ -186,6 +186,36 @@ private Q_SLOTS:
         QCOMPARE(rs.value(QStringLiteral("BRUTO")).toByteArray(), bytesGuardados);
     }
 
+    // A picture kept in a column declared as text (BLOB SUB_TYPE TEXT, as older databases have them):
+    // its bytes are stored as given and read back unchanged as binary; the same column holding text is
+    // still read as text.
+    void blobDeTextoGuardaBytes_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("NONE") << QStringLiteral("NONE");
+        QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+    }
+    void blobDeTextoGuardaBytes()
+    {
+        QFETCH(QString, charset);
+        // The start of a PNG: 0x89, NULs, bytes that are not UTF-8 (0xFF, 0xC3 0x28) and bytes that
+        // Windows-1252 leaves undefined.
+        const QByteArray bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xFF\xFE\xC3\x28\x81\x8D\x90\x9D", 24);
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        fb.execute(QStringLiteral("CREATE TABLE T (ID INTEGER, B BLOB SUB_TYPE TEXT CHARACTER SET %1)")
+                       .arg(charset));
+        fb.execute(QStringLiteral("INSERT INTO T VALUES (1, CAST(? AS BLOB SUB_TYPE BINARY))"), {bytes});
+        fb.execute(QStringLiteral("INSERT INTO T VALUES (2, ?)"), {QStringLiteral("Único Preço")});
+        FbResultSet rs =
+            fb.query(QStringLiteral("SELECT CAST(B AS BLOB SUB_TYPE BINARY), B FROM T ORDER BY ID"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toByteArray().toHex(' '), bytes.toHex(' '));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(1).toString(), QStringLiteral("Único Preço"));
+    }
+
     void falhasTemMensagemClara()
     {
         FbConnectionSettings semBiblioteca;

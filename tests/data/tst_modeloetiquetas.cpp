@@ -5,6 +5,8 @@
 #include "data/ModeloEtiquetas.h"
 #include "fixtures/BancoTeste.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 class TstModeloEtiquetas : public QObject
@@ -169,6 +171,41 @@ private Q_SLOTS:
         m.setData(m.index(0, m.coluna(QStringLiteral("COR"))), QStringLiteral("Preto"));
         QVERIFY_THROWS_EXCEPTION(FbError, m.gravar());
         QCOMPARE(m.estado(), ModeloEtiquetas::Estado::Alterando);
+    }
+
+    // A picture column declared as text, as older databases have it: the picture is stored and read
+    // back byte for byte.
+    void imagemEmColunaDeTexto_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("NONE") << QStringLiteral("NONE");
+        QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+    }
+    void imagemEmColunaDeTexto()
+    {
+        QFETCH(QString, charset);
+        m_fb.execute(QStringLiteral("ALTER TABLE ETQ DROP IMAGEM"));
+        m_fb.execute(
+            QStringLiteral("ALTER TABLE ETQ ADD IMAGEM BLOB SUB_TYPE TEXT CHARACTER SET %1").arg(charset));
+        QImage desenho(24, 16, QImage::Format_RGB32);
+        desenho.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        desenho.save(&buffer, "PNG");
+        QVERIFY(png.startsWith("\x89PNG") && png.contains('\0'));
+
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QStringLiteral("Z9"));
+        m.alterar(0);
+        m.definirImagem(png);
+        m.gravar();
+        ModeloEtiquetas relida(m_fb);
+        relida.pesquisar(QStringLiteral("Referência"), QStringLiteral("Z9"));
+        const std::optional<QByteArray> lida = relida.imagem(0);
+        QVERIFY(lida.has_value());
+        QVERIFY(*lida == png);
+        QCOMPARE(QImage::fromData(*lida).pixelColor(0, 0), QColor(Qt::blue));
     }
 
     // Two copies of the program on one database. While copy 1 has the record open, copy 2 changes columns

@@ -98,7 +98,10 @@ void PainelLogo::btnSelecionaLogoClick()
         return;
     }
     const DecodificadorImagem::Arquivo lido = DecodificadorImagem::lerArquivo(arquivo);
-    if (m_conexao->execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ? WHERE ID = 1"), {lido.bytes}) == 0)
+    // As binary: into a column declared as text the picture would be taken for text on the way.
+    if (m_conexao->execute(
+            QStringLiteral("UPDATE TBLCONFIG SET LOGO = CAST(? AS BLOB SUB_TYPE BINARY) WHERE ID = 1"),
+            {lido.bytes}) == 0)
         throw std::runtime_error("A linha de configuração (ID 1) não existe no banco de dados.");
     mostrar(lido.imagem);
     emit logoGravada(lido.bytes);

@@ -131,12 +131,12 @@ bool FbConnection::inTransaction() const
     return m_session && m_session->transaction;
 }
 
-void FbConnection::startTransaction()
+void FbConnection::startTransaction(unsigned lockTimeoutSeconds)
 {
     FbSession& s = session();
     if (s.transaction)
         throw FbError(QStringLiteral("Já existe uma transação ativa nesta conexão."));
-    s.transaction = s.startTransaction();
+    s.transaction = s.startTransaction(lockTimeoutSeconds);
 }
 
 void FbConnection::commit()

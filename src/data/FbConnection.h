@@ -29,7 +29,9 @@ public:
     const FbConnectionSettings& settings() const { return m_settings; }
 
     bool inTransaction() const;
-    void startTransaction();
+    // read_committed + rec_version. A row locked by another transaction is an error at once, unless a
+    // lock timeout is given: then the transaction waits up to that many seconds for the lock.
+    void startTransaction(unsigned lockTimeoutSeconds = 0);
     void commit();
     void rollback();
 

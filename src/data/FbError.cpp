@@ -1,6 +1,7 @@
 #include "data/FbError.h"
 
 #include <algorithm>
+#include <ibase.h>
 
 FbError::FbError(const QString& message, std::vector<long> codes)
     : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes))
@@ -10,4 +11,12 @@ FbError::FbError(const QString& message, std::vector<long> codes)
 bool FbError::hasCode(long code) const
 {
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+}
+
+bool FbError::isLockConflict() const
+{
+    // A wait that runs out is reported like a conflict without wait (deadlock, update conflict);
+    // isc_lock_timeout and isc_lock_conflict come with other kinds of locks.
+    return hasCode(isc_deadlock) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout) ||
+           hasCode(isc_lock_conflict);
 }

@@ -15,6 +15,8 @@ public:
     QString message() const { return m_message; }
     const std::vector<long>& codes() const { return m_codes; }
     bool hasCode(long code) const;
+    // Another transaction holds (or changed) the row: a lock conflict, or a lock wait that ran out.
+    bool isLockConflict() const;
 
 private:
     QString m_message;

@@ -205,11 +205,16 @@ FbInputMessage::~FbInputMessage()
 }
 
 QByteArray FbMessage::readBlob(const FbLibrary& library, Firebird::IAttachment* attachment,
-                               Firebird::ITransaction* transaction, ISC_QUAD id)
+                               Firebird::ITransaction* transaction, ISC_QUAD id, bool asStored)
 {
+    // Without a target character set the server transliterates a blob stored as text into the
+    // connection's one, even when the select handed it out as binary.
+    static const unsigned char kAsStored[] = {isc_bpb_version1, isc_bpb_target_interp, 1, kCharsetNone};
     return fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
         QByteArray bytes;
-        Firebird::IBlob* blob = attachment->openBlob(st, transaction, &id, 0, nullptr);
+        Firebird::IBlob* blob = asStored
+                                    ? attachment->openBlob(st, transaction, &id, sizeof kAsStored, kAsStored)
+                                    : attachment->openBlob(st, transaction, &id, 0, nullptr);
         try {
             char chunk[65535];
             for (;;) {
@@ -318,8 +323,9 @@ QVariant FbMessage::decode(const FbLibrary& library, Firebird::IAttachment* atta
                 return {};
             ISC_QUAD id;
             std::memcpy(&id, field, sizeof id);
-            const QByteArray bytes = readBlob(library, attachment, transaction, id);
-            if (metadata->getSubType(st, index) == 1)
+            const bool text = metadata->getSubType(st, index) == 1;
+            const QByteArray bytes = readBlob(library, attachment, transaction, id, !text);
+            if (text)
                 return decodeText(bytes.constData(), int(bytes.size()), charset);
             return bytes;
         }

@@ -28,9 +28,13 @@ private:
 };
 
 namespace FbMessage {
-// One column of a fetched row. Blobs are read only when readBlobs is set (otherwise an invalid QVariant).
+// One column of a fetched row. Blobs are read only when readBlobs is set (otherwise an invalid QVariant):
+// a binary blob gives its bytes, a text blob (sub-type 1) its text. To have the bytes of a column declared
+// as text, select it as CAST(... AS BLOB SUB_TYPE BINARY).
 QVariant decode(const FbLibrary& library, Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
                 Firebird::IMessageMetadata* metadata, unsigned index, const unsigned char* buffer, bool readBlobs);
-QByteArray readBlob(const FbLibrary& library, Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                    ISC_QUAD id);
+// The blob's bytes as stored, or (asStored false) a text blob transliterated into the connection's
+// character set.
+QByteArray readBlob(const FbLibrary& library, Firebird::IAttachment* attachment,
+                    Firebird::ITransaction* transaction, ISC_QUAD id, bool asStored);
 } // namespace FbMessage

@@ -2,12 +2,29 @@
 
 #include "data/FbStatus.h"
 
-Firebird::ITransaction* FbSession::startTransaction()
+Firebird::ITransaction* FbSession::startTransaction(unsigned lockTimeoutSeconds)
 {
-    static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                         isc_tpb_rec_version, isc_tpb_nowait};
     return fbCall(*library, [&](Firebird::ThrowStatusWrapper* st) {
-        return attachment->startTransaction(st, sizeof kTpb, kTpb);
+        Firebird::IXpbBuilder* tpb =
+            library->util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+        try {
+            tpb->insertTag(st, isc_tpb_write);
+            tpb->insertTag(st, isc_tpb_read_committed);
+            tpb->insertTag(st, isc_tpb_rec_version);
+            if (lockTimeoutSeconds > 0) {
+                tpb->insertTag(st, isc_tpb_wait);
+                tpb->insertInt(st, isc_tpb_lock_timeout, int(lockTimeoutSeconds));
+            } else {
+                tpb->insertTag(st, isc_tpb_nowait);
+            }
+            Firebird::ITransaction* tx =
+                attachment->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+            tpb->dispose();
+            return tx;
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
     });
 }
 

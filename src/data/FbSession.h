@@ -17,8 +17,9 @@ struct FbSession
     Firebird::ITransaction* transaction = nullptr; // the explicit one, when started
     std::set<FbCursor*> cursors;
 
-    // read_committed + rec_version + nowait, read-write.
-    Firebird::ITransaction* startTransaction();
+    // read_committed + rec_version, read-write. Without a lock timeout it does not wait (nowait): a row
+    // locked by another transaction is an immediate error. With one, it waits up to that many seconds.
+    Firebird::ITransaction* startTransaction(unsigned lockTimeoutSeconds = 0);
     // Closes the cursors that live in the given transaction (all of them when null).
     void releaseCursors(Firebird::ITransaction* only = nullptr);
 };

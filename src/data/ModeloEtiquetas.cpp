@@ -149,6 +149,7 @@ int ModeloEtiquetas::inserir()
     endInsertRows();
     m_estado = Estado::Inserindo;
     m_linhaEdicao = linha;
+    m_editadas.clear();
     m_imagemEditada.reset();
     return linha;
 }
@@ -162,6 +163,7 @@ void ModeloEtiquetas::alterar(int linha)
     m_original = m_linhas[linha];
     m_estado = Estado::Alterando;
     m_linhaEdicao = linha;
+    m_editadas.clear();
     m_imagemEditada.reset();
 }
 
@@ -186,30 +188,33 @@ void ModeloEtiquetas::gravar()
         throw FbError(QStringLiteral("Não há etiqueta em edição para gravar."));
     const QVector<QVariant>& linha = m_linhas[m_linhaEdicao];
     QStringList nomes;
+    QStringList marcas;
     QVariantList valores;
     for (int i = 0; i < m_colunas.size(); ++i) {
-        if (m_blob[i])
+        if (!m_editadas.contains(i))
             continue;
         nomes << identificador(m_colunas[i]);
+        marcas << QStringLiteral("?");
         valores << linha[i];
     }
     const int colImagem = coluna(QStringLiteral("IMAGEM"));
     if (m_imagemEditada && colImagem >= 0) {
         nomes << identificador(m_colunas[colImagem]);
+        // As binary: into a column declared as text the picture would be taken for text on the way.
+        marcas << QStringLiteral("CAST(? AS BLOB SUB_TYPE BINARY)");
         valores << (*m_imagemEditada ? QVariant(**m_imagemEditada) : QVariant());
     }
 
     if (m_estado == Estado::Inserindo) {
-        QStringList marcas;
-        for (qsizetype i = 0; i < nomes.size(); ++i)
-            marcas << QStringLiteral("?");
-        m_conexao.execute(QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)")
-                              .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+        m_conexao.execute(nomes.isEmpty()
+                              ? QStringLiteral("INSERT INTO ETQ DEFAULT VALUES")
+                              : QStringLiteral("INSERT INTO ETQ (%1) VALUES (%2)")
+                                    .arg(nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
                           valores);
-    } else {
+    } else if (!nomes.isEmpty()) {
         QStringList atribuicoes;
-        for (const QString& n : nomes)
-            atribuicoes << n + QStringLiteral(" = ?");
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            atribuicoes << nomes[i] + QStringLiteral(" = ") + marcas[i];
         valores << m_original[coluna(QStringLiteral("ID"))];
         const int alteradas = m_conexao.execute(
             QStringLiteral("UPDATE ETQ SET %1 WHERE ID = ?").arg(atribuicoes.join(QLatin1Char(','))),
@@ -241,8 +246,10 @@ std::optional<QByteArray> ModeloEtiquetas::imagem(int linha) const
         return *m_imagemEditada;
     if (linha < 0 || linha >= m_linhas.size() || (linha == m_linhaEdicao && m_estado == Estado::Inserindo))
         return std::nullopt;
-    FbResultSet rs = m_conexao.query(QStringLiteral("SELECT IMAGEM FROM ETQ WHERE ID = ?"),
-                                     {valor(linha, QStringLiteral("ID"))});
+    // As binary: a column declared as text would be transliterated and decoded on the way.
+    FbResultSet rs =
+        m_conexao.query(QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ WHERE ID = ?"),
+                        {valor(linha, QStringLiteral("ID"))});
     if (!rs.next() || rs.isNull(0))
         return std::nullopt;
     return rs.value(0).toByteArray();
@@ -277,6 +284,7 @@ bool ModeloEtiquetas::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole || index.row() != m_linhaEdicao || m_blob[index.column()])
         return false;
     m_linhas[index.row()][index.column()] = value;
+    m_editadas.insert(index.column());
     Q_EMIT dataChanged(index, index, {role});
     return true;
 }

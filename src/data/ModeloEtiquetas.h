@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <memory>
@@ -13,7 +14,9 @@ class FbResultSet;
 // The label records of the last search (qryETQ): every column of ETQ, ordered by MODELO, fetched a page
 // at a time as the view asks for rows. Pictures are never read for the list; imagem() reads the one of
 // a single row when it is shown. One row at a time can be inserted or changed; its values live in the
-// model until gravar() writes them inside the caller's transaction.
+// model until gravar() writes them inside the caller's transaction. Only the columns given a value during
+// the edit are written: another computer's change to any other column stays, and a new row leaves the
+// others to their defaults.
 class ModeloEtiquetas : public QAbstractTableModel
 {
     Q_OBJECT
@@ -44,8 +47,8 @@ public:
     int inserir();
     void alterar(int linha);
     void cancelar();
-    // Writes the row in edit (INSERT or UPDATE by ID) and returns to browsing. Uses the connection's
-    // current transaction when one is active.
+    // Writes the columns set in the row in edit (INSERT, or UPDATE by ID) and returns to browsing. Uses
+    // the connection's current transaction when one is active.
     void gravar();
     void excluir(int linha); // DELETE by ID, then the row leaves the list
 
@@ -79,6 +82,7 @@ private:
 
     Estado m_estado = Estado::Navegando;
     int m_linhaEdicao = -1;
-    QVector<QVariant> m_original;                 // the row as it was before "alterar"
+    QVector<QVariant> m_original;                             // the row as it was before "alterar"
+    QSet<int> m_editadas;                                     // columns given a value during the edit
     std::optional<std::optional<QByteArray>> m_imagemEditada; // set when the picture was chosen or removed
 };

@@ -6,6 +6,9 @@
 #include "labels/Ean13.h"
 #include "labels/ErroEtiqueta.h"
 
+const QString EmissorCodigoBarras::kOutroComputador =
+    QStringLiteral("Outro computador está imprimindo etiquetas neste momento. Aguarde e tente novamente.");
+
 QString EmissorCodigoBarras::codigoPara(const RegistroEtiqueta& registro, const QString& tamanho)
 {
     if (!Aparar(registro.COD_BARRAS).isEmpty())
@@ -29,42 +32,62 @@ QString EmissorCodigoBarras::procurar(const QString& ref, const QString& tamanho
 
 QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QString& tamanho)
 {
-    m_conexao.startTransaction();
+    // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
+    m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
     try {
-        // The lock makes a concurrent issuer fail at once (no wait) instead of reading the same base.
+        const QString numero = emitirNaTransacao(registro, tamanho);
+        m_conexao.commit();
+        return numero;
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+}
+
+QString EmissorCodigoBarras::emitirNaTransacao(const RegistroEtiqueta& registro, const QString& tamanho)
+{
+    const QString base = travarBase();
+
+    // Someone may have issued this size between our lookup and the lock.
+    const QString existente = procurar(registro.REF, tamanho);
+    if (!existente.isNull())
+        return existente;
+
+    const QString numero = base + QString::number(Ean13::digitoVerificador(base));
+    const qint64 id = m_conexao.nextGeneratorValue(QStringLiteral("GEN_CODBARRAS"));
+    m_conexao.execute(
+        QStringLiteral("INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (?, ?, ?, ?, ?)"),
+        {qint32(id), registro.REF, tamanho, registro.COR, numero});
+    const QString proximaBase =
+        QString::number(numero.left(12).toLongLong() + 1).rightJustified(12, QLatin1Char('0'));
+    m_conexao.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = ? WHERE ID = 1"), {proximaBase});
+    return numero;
+}
+
+QString EmissorCodigoBarras::travarBase()
+{
+    // The lock makes a concurrent issuer wait for this one instead of reading the same base; after the
+    // wait the row is read as the other one committed it. A wait that runs out is a lock conflict.
+    try {
         FbResultSet conf =
             m_conexao.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK"));
         if (!conf.next())
             throw ErroEtiqueta(
                 QStringLiteral("A linha de configuração (TBLCONFIG, ID 1) não existe no banco de dados."));
-        const QString base = conf.value(0).toString();
-        conf.close();
-
-        // Someone may have issued this size between our lookup and the lock.
-        const QString existente = procurar(registro.REF, tamanho);
-        if (!existente.isNull()) {
-            m_conexao.commit();
-            return existente;
-        }
-
-        const QString numero = base + QString::number(Ean13::digitoVerificador(base));
-        const qint64 id = m_conexao.nextGeneratorValue(QStringLiteral("GEN_CODBARRAS"));
-        m_conexao.execute(
-            QStringLiteral(
-                "INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (?, ?, ?, ?, ?)"),
-            {qint32(id), registro.REF, tamanho, registro.COR, numero});
-        const QString proximaBase =
-            QString::number(numero.left(12).toLongLong() + 1).rightJustified(12, QLatin1Char('0'));
-        m_conexao.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = ? WHERE ID = 1"), {proximaBase});
-        m_conexao.commit();
-        return numero;
-    } catch (...) {
-        if (m_conexao.inTransaction()) {
-            try {
-                m_conexao.rollback();
-            } catch (const FbError&) {
-            }
-        }
+        return conf.value(0).toString();
+    } catch (const FbError& e) {
+        if (e.isLockConflict())
+            throw ErroEtiqueta(kOutroComputador);
         throw;
+    }
+}
+
+void EmissorCodigoBarras::desfazer()
+{
+    if (!m_conexao.inTransaction())
+        return;
+    try {
+        m_conexao.rollback();
+    } catch (const FbError&) {
     }
 }

@@ -3,24 +3,36 @@
 #include "labels/RegistroEtiqueta.h"
 
 #include <QString>
+#include <chrono>
 
 class FbConnection;
 
 // The EAN-13 number of a reference and size: the record's own EAN, else the number issued before for
 // (REF, size), else a new one from the base in TBLCONFIG. A new number is issued in one transaction that
 // locks the configuration row, re-reads the base and the issued numbers, stores the COD_BARRAS row and
-// advances the base: two copies of the program can never issue the same number (the second gets a lock
-// conflict error instead). Any failure rolls back and leaves nothing behind.
+// advances the base: two copies of the program can never issue the same number. While another copy holds
+// the row, the issue waits for it, up to a few seconds; when the wait runs out it fails with
+// kOutroComputador. Any failure rolls back and leaves nothing behind.
 class EmissorCodigoBarras
 {
 public:
-    explicit EmissorCodigoBarras(FbConnection& conexao) : m_conexao(conexao) {}
+    static constexpr std::chrono::seconds kEsperaPadrao{5};
+    static const QString kOutroComputador;
+
+    explicit EmissorCodigoBarras(FbConnection& conexao, std::chrono::seconds espera = kEsperaPadrao)
+        : m_conexao(conexao), m_espera(espera)
+    {
+    }
 
     QString codigoPara(const RegistroEtiqueta& registro, const QString& tamanho);
 
 private:
     QString procurar(const QString& ref, const QString& tamanho);
     QString emitir(const RegistroEtiqueta& registro, const QString& tamanho);
+    QString emitirNaTransacao(const RegistroEtiqueta& registro, const QString& tamanho);
+    QString travarBase(); // the base, with the configuration row locked until the transaction ends
+    void desfazer();
 
     FbConnection& m_conexao;
+    std::chrono::seconds m_espera;
 };

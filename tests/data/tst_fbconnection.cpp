@@ -14,29 +14,19 @@ class TstFbConnection : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BancoTeste> banco(const QString& modo)
-    {
-        return modo == QLatin1String("servidor") ? BancoTeste::noServidor() : BancoTeste::embutido();
-    }
-    void modos()
-    {
-        QTest::addColumn<QString>("modo");
-        QTest::newRow("embutido") << QStringLiteral("embutido");
-        QTest::newRow("servidor") << QStringLiteral("servidor");
-    }
-#define ABRIR_BANCO(modo)                                                                                         \
-    if (modo == QLatin1String("servidor"))                                                                        \
-        EXIGIR_SERVIDOR_FIREBIRD();                                                                               \
-    auto b = banco(modo);                                                                                         \
-    FbConnection fb;                                                                                              \
+#define ABRIR_BANCO()                                                                                        \
+    BANCO_DO_MODO(b);                                                                                        \
+    FbConnection fb;                                                                                         \
     fb.open(b->settings());
 
 private Q_SLOTS:
-    void valoresIdaEVolta_data() { modos(); }
+    void valoresIdaEVolta_data()
+    {
+        BancoTeste::linhasDeModo();
+    }
     void valoresIdaEVolta()
     {
-        QFETCH(QString, modo);
-        ABRIR_BANCO(modo);
+        ABRIR_BANCO();
         QByteArray imagem(200 * 1024, Qt::Uninitialized); // several blob segments
         for (char& c : imagem)
             c = char(QRandomGenerator::global()->bounded(256));
@@ -118,11 +108,13 @@ private Q_SLOTS:
     }
 
     // Outside an explicit transaction each statement is committed on its own.
-    void autoCommit_data() { modos(); }
+    void autoCommit_data()
+    {
+        BancoTeste::linhasDeModo();
+    }
     void autoCommit()
     {
-        QFETCH(QString, modo);
-        ABRIR_BANCO(modo);
+        ABRIR_BANCO();
         QVERIFY(!fb.inTransaction());
         fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (1, 'primeiro')"));
         QVERIFY_THROWS_EXCEPTION(FbError, fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (1, 'repetido')")));
@@ -214,6 +206,36 @@ private Q_SLOTS:
         QVERIFY(rs.next());
         QCOMPARE(rs.value(QStringLiteral("COR")).toString(), QStringLiteral("Único Preço"));
         QCOMPARE(rs.value(QStringLiteral("BRUTO")).toByteArray(), bytesGuardados);
+    }
+
+    // A picture kept in a column declared as text (BLOB SUB_TYPE TEXT, as older databases have them):
+    // its bytes are stored as given and read back unchanged as binary; the same column holding text is
+    // still read as text.
+    void blobDeTextoGuardaBytes_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("NONE") << QStringLiteral("NONE");
+        QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+    }
+    void blobDeTextoGuardaBytes()
+    {
+        QFETCH(QString, charset);
+        // The start of a PNG: 0x89, NULs, bytes that are not UTF-8 (0xFF, 0xC3 0x28) and bytes that
+        // Windows-1252 leaves undefined.
+        const QByteArray bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xFF\xFE\xC3\x28\x81\x8D\x90\x9D", 24);
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        fb.execute(QStringLiteral("CREATE TABLE T (ID INTEGER, B BLOB SUB_TYPE TEXT CHARACTER SET %1)")
+                       .arg(charset));
+        fb.execute(QStringLiteral("INSERT INTO T VALUES (1, CAST(? AS BLOB SUB_TYPE BINARY))"), {bytes});
+        fb.execute(QStringLiteral("INSERT INTO T VALUES (2, ?)"), {QStringLiteral("Único Preço")});
+        FbResultSet rs =
+            fb.query(QStringLiteral("SELECT CAST(B AS BLOB SUB_TYPE BINARY), B FROM T ORDER BY ID"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toByteArray().toHex(' '), bytes.toHex(' '));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(1).toString(), QStringLiteral("Único Preço"));
     }
 
     void falhasTemMensagemClara()

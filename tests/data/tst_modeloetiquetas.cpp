@@ -5,6 +5,8 @@
 #include "data/ModeloEtiquetas.h"
 #include "fixtures/BancoTeste.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 class TstModeloEtiquetas : public QObject
@@ -166,8 +168,94 @@ private Q_SLOTS:
         m.pesquisar(QStringLiteral("Referência"), QStringLiteral("K1"));
         m_fb.execute(QStringLiteral("DELETE FROM ETQ WHERE ID = 5"));
         m.alterar(0);
+        m.setData(m.index(0, m.coluna(QStringLiteral("COR"))), QStringLiteral("Preto"));
         QVERIFY_THROWS_EXCEPTION(FbError, m.gravar());
         QCOMPARE(m.estado(), ModeloEtiquetas::Estado::Alterando);
+    }
+
+    // A picture column declared as text, as older databases have it: the picture is stored and read
+    // back byte for byte.
+    void imagemEmColunaDeTexto_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("NONE") << QStringLiteral("NONE");
+        QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+    }
+    void imagemEmColunaDeTexto()
+    {
+        QFETCH(QString, charset);
+        m_fb.execute(QStringLiteral("ALTER TABLE ETQ DROP IMAGEM"));
+        m_fb.execute(
+            QStringLiteral("ALTER TABLE ETQ ADD IMAGEM BLOB SUB_TYPE TEXT CHARACTER SET %1").arg(charset));
+        QImage desenho(24, 16, QImage::Format_RGB32);
+        desenho.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        desenho.save(&buffer, "PNG");
+        QVERIFY(png.startsWith("\x89PNG") && png.contains('\0'));
+
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QStringLiteral("Z9"));
+        m.alterar(0);
+        m.definirImagem(png);
+        m.gravar();
+        ModeloEtiquetas relida(m_fb);
+        relida.pesquisar(QStringLiteral("Referência"), QStringLiteral("Z9"));
+        const std::optional<QByteArray> lida = relida.imagem(0);
+        QVERIFY(lida.has_value());
+        QVERIFY(*lida == png);
+        QCOMPARE(QImage::fromData(*lida).pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // Two copies of the program on one database. While copy 1 has the record open, copy 2 changes columns
+    // the window does not edit; copy 1 saves what it edits and copy 2's change stays.
+    void gravarNaoDesfazOutraCopia_data() { BancoTeste::linhasDeModo(); }
+    void gravarNaoDesfazOutraCopia()
+    {
+        BANCO_DO_MODO(banco);
+        FbConnection copia1, copia2;
+        copia1.open(banco->settings());
+        copia2.open(banco->settings());
+        copia2.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, DESCRICAO, FOLHA, Q38) "
+                                      "VALUES (1, 'R1', 'Azul', 'antiga', 1, 2)"));
+
+        ModeloEtiquetas m(copia1);
+        m.pesquisar(QStringLiteral("Referência"), QStringLiteral("R1"));
+        copia1.startTransaction();
+        m.alterar(0);
+        copia2.execute(QStringLiteral("UPDATE ETQ SET DESCRICAO = 'nova', FOLHA = 7 WHERE ID = 1"));
+        m.setData(m.index(0, m.coluna(QStringLiteral("COR"))), QStringLiteral("Verde"));
+        m.setData(m.index(0, m.coluna(QStringLiteral("Q38"))), 3);
+        m.gravar();
+        copia1.commit();
+
+        FbResultSet rs =
+            copia2.query(QStringLiteral("SELECT COR, Q38, DESCRICAO, FOLHA FROM ETQ WHERE ID = 1"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("Verde"));
+        QCOMPARE(rs.value(1).toInt(), 3);
+        QCOMPARE(rs.value(2).toString(), QStringLiteral("nova"));
+        QCOMPARE(rs.value(3).toInt(), 7);
+    }
+
+    // A new record writes what was given to it; every other column gets the table's default.
+    void novaEtiquetaFicaComOsPadroes()
+    {
+        m_fb.execute(QStringLiteral("ALTER TABLE ETQ ALTER COLUMN DESCRICAO SET DEFAULT 'sem descrição'"));
+        m_fb.execute(QStringLiteral("ALTER TABLE ETQ ALTER COLUMN FOLHA SET DEFAULT 1"));
+        ModeloEtiquetas m(m_fb);
+        m.pesquisar(QStringLiteral("Referência"), QString());
+        const int linha = m.inserir();
+        m.setData(m.index(linha, m.coluna(QStringLiteral("ID"))), 90);
+        m.setData(m.index(linha, m.coluna(QStringLiteral("REF"))), QStringLiteral("NOVA"));
+        m.gravar();
+
+        FbResultSet rs = m_fb.query(QStringLiteral("SELECT REF, DESCRICAO, FOLHA FROM ETQ WHERE ID = 90"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toString(), QStringLiteral("NOVA"));
+        QCOMPARE(rs.value(1).toString(), QStringLiteral("sem descrição"));
+        QCOMPARE(rs.value(2).toInt(), 1);
     }
 
     void falhaDeBancoFechaALista()

@@ -129,6 +129,7 @@ private slots:
     void excluir_data();
     void excluir();
     void excluirBloqueadoDesfazATransacao();
+    void gravaSoOQueAJanelaEdita();
     void precoDigitado_data();
     void precoDigitado();
     void precoGravadoERelido();
@@ -467,6 +468,44 @@ void TesteEdicao::excluirBloqueadoDesfazATransacao()
     janela.clicar(QStringLiteral("btnExcluir"));
     QCOMPARE(janela.dialogos.mensagens().size(), 3);
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM ETQ")).toInt(), 0);
+}
+
+// Another computer changes, while this window has the record open, columns the window does not show; the
+// save keeps them. A new record leaves such columns to the table's defaults.
+void TesteEdicao::gravaSoOQueAJanelaEdita()
+{
+    JanelaTeste janela([](FbConnection& fb) {
+        umRegistro(fb);
+        fb.execute(QStringLiteral("ALTER TABLE ETQ ALTER COLUMN DESCRICAO SET DEFAULT 'sem descrição'"));
+        fb.execute(QStringLiteral("ALTER TABLE ETQ ALTER COLUMN FOLHA SET DEFAULT 1"));
+    });
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    janela.clicar(QStringLiteral("btnAlterar"));
+    FbConnection outro;
+    outro.open(janela.m_banco->settings());
+    outro.execute(
+        QStringLiteral("UPDATE ETQ SET DESCRICAO = 'do outro', FOLHA = 3, QTD_ETQ = 9 WHERE ID = 7"));
+    janela.editor(QStringLiteral("edtCor"))->setText(QStringLiteral("Verde"));
+    janela.clicar(QStringLiteral("btnSalvar"));
+    QVERIFY2(janela.dialogos.mensagens().isEmpty(), qPrintable(textos(janela).join(QLatin1Char('|'))));
+    QCOMPARE(
+        janela
+            .consultar(QStringLiteral(
+                "SELECT COR || '|' || DESCRICAO || '|' || FOLHA || '|' || QTD_ETQ FROM ETQ WHERE ID = 7"))
+            .toString(),
+        QStringLiteral("Verde|do outro|3|9"));
+
+    janela.clicar(QStringLiteral("btnNovo"));
+    janela.editor(QStringLiteral("edtRef"))->setText(QStringLiteral("N1"));
+    janela.editor(QStringLiteral("edtQG"))->setText(QStringLiteral("1"));
+    janela.clicar(QStringLiteral("btnSalvar"));
+    QVERIFY2(janela.dialogos.mensagens().isEmpty(), qPrintable(textos(janela).join(QLatin1Char('|'))));
+    QCOMPARE(janela
+                 .consultar(QStringLiteral("SELECT DESCRICAO || '|' || FOLHA || '|' || QTDG FROM ETQ "
+                                           "WHERE REF = 'N1'"))
+                 .toString(),
+             QStringLiteral("sem descrição|1|1"));
 }
 
 void TesteEdicao::precoDigitado_data()

@@ -76,6 +76,8 @@ private slots:
     void escolherLogo();
     void removerLogoMantemOGuardado();
     void logoDuranteEdicaoERecusada();
+    void colunasDeTexto_data();
+    void colunasDeTexto();
 
 private:
     QTemporaryDir m_pasta;
@@ -346,6 +348,57 @@ void TesteImagens::logoDuranteEdicaoERecusada()
     janela.clicar(QStringLiteral("btnCancelar"));
     QVERIFY(janela.consultar(QStringLiteral("SELECT LOGO FROM TBLCONFIG WHERE ID = 1")).isNull());
     QVERIFY(!mostraAImagem(janela, QStringLiteral("imgLogo"), QStringLiteral("imgSem_Logo")));
+}
+
+// A database whose picture and logo columns were declared as text blobs: what is chosen is stored and
+// shown again byte for byte, bytes that are no text (a PNG's 0x89, its NULs) included.
+void TesteImagens::colunasDeTexto_data()
+{
+    QTest::addColumn<QString>("charset");
+    QTest::newRow("NONE") << QStringLiteral("NONE");
+    QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+}
+
+void TesteImagens::colunasDeTexto()
+{
+    QFETCH(QString, charset);
+    JanelaTeste janela([&](FbConnection& fb) {
+        const QString texto = QStringLiteral(" BLOB SUB_TYPE TEXT CHARACTER SET ") + charset;
+        fb.execute(QStringLiteral("ALTER TABLE ETQ DROP IMAGEM"));
+        fb.execute(QStringLiteral("ALTER TABLE ETQ ADD IMAGEM") + texto);
+        fb.execute(QStringLiteral("ALTER TABLE TBLCONFIG DROP LOGO"));
+        fb.execute(QStringLiteral("ALTER TABLE TBLCONFIG ADD LOGO") + texto);
+        fb.execute(
+            QStringLiteral("INSERT INTO ETQ (ID, REF, MODELO, LOGO, Q20) VALUES (1, 'R1', 'A', 'S', 1)"));
+    });
+    const QByteArray foto = desenho("png", Qt::blue);
+    const QByteArray logo = desenho("png", Qt::red);
+    QVERIFY(foto.startsWith("\x89PNG") && foto.contains('\0'));
+
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    janela.clicar(QStringLiteral("btnAlterar"));
+    janela.seletor.setProximoArquivo(arquivo(QStringLiteral("foto.png"), foto));
+    janela.clicar(QStringLiteral("btnSelecionaImagem"));
+    janela.clicar(QStringLiteral("btnSalvar"));
+    janela.seletor.setProximoArquivo(arquivo(QStringLiteral("logo.png"), logo));
+    janela.clicar(QStringLiteral("btnSelecionaLogo"));
+    QVERIFY2(janela.dialogos.mensagens().isEmpty(), qPrintable(janela.dialogos.mensagens().value(0).texto));
+    QVERIFY(janela.consultar(QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ"))
+                .toByteArray() == foto);
+    QVERIFY(janela.consultar(QStringLiteral("SELECT CAST(LOGO AS BLOB SUB_TYPE BINARY) FROM TBLCONFIG"))
+                .toByteArray() == logo);
+
+    // The next start reads both from the database.
+    janela.janela.reset();
+    janela.janela = std::make_unique<TfrmRotulim>();
+    QVERIFY(mostraAImagem(janela, QStringLiteral("imgLogo"), QStringLiteral("imgSem_Logo")));
+    QCOMPARE(janela->logo()->imagemLogo().pixelColor(0, 0), QColor(Qt::red));
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    QVERIFY(mostraAImagem(janela, QStringLiteral("img_produto"), QStringLiteral("sem_imagem")));
+    QCOMPARE(janela.detalhes()->imagemProduto().pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY2(janela.dialogos.mensagens().isEmpty(), qPrintable(janela.dialogos.mensagens().value(0).texto));
 }
 
 ROTULIM_TESTE_GUI(TesteImagens)

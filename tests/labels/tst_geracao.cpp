@@ -10,6 +10,10 @@
 #include "labels/GeradorEtiquetas.h"
 
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <latch>
+#include <thread>
 
 using Quantidades = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Quantidades)
@@ -46,8 +50,24 @@ RegistroEtiqueta registro(const QString& ref = QStringLiteral("R100"), const QSt
 }
 
 const QString kCom60x30 = QStringLiteral("60 x 30 - Com Código Barras");
+const QString kOutroComputador =
+    QStringLiteral("Outro computador está imprimindo etiquetas neste momento. Aguarde e tente novamente.");
+
+QVariant consultar(FbConnection& fb, const QString& sql)
+{
+    FbResultSet rs = fb.query(sql);
+    return rs.next() ? rs.value(0) : QVariant();
+}
 
 } // namespace
+
+// Two copies of the program on the database of the row: in this process through the embedded engine,
+// or as in a shop, through the server.
+#define DUAS_COPIAS()                                                                                        \
+    BANCO_DO_MODO(banco);                                                                                    \
+    FbConnection esta, outra;                                                                                \
+    esta.open(banco->settings());                                                                            \
+    outra.open(banco->settings())
 
 class TstGeracao : public QObject
 {
@@ -56,17 +76,15 @@ class TstGeracao : public QObject
     std::unique_ptr<BancoTeste> m_banco;
     FbConnection m_fb;
 
-    QString base()
+    QString base() { return base(m_fb); }
+    static QString base(FbConnection& fb)
     {
-        FbResultSet rs = m_fb.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1"));
-        rs.next();
-        return rs.value(0).toString();
+        return consultar(fb, QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1")).toString();
     }
-    int emitidos()
+    int emitidos() { return emitidos(m_fb); }
+    static int emitidos(FbConnection& fb)
     {
-        FbResultSet rs = m_fb.query(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS"));
-        rs.next();
-        return rs.value(0).toInt();
+        return consultar(fb, QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt();
     }
     void definirBase(const QVariant& base)
     {
@@ -282,7 +300,7 @@ private Q_SLOTS:
     }
 
     // Two programs on one database: each issue reads the base afresh under a lock, so numbers never
-    // repeat; while one holds the lock, the other's issue fails instead of duplicating.
+    // repeat.
     void doisEmissoresNuncaRepetem()
     {
         FbConnection outra;
@@ -294,14 +312,105 @@ private Q_SLOTS:
         const QString n3 = a.codigoPara(registro(QStringLiteral("C1")), QStringLiteral("38"));
         QCOMPARE(QSet<QString>({n1, n2, n3}).size(), 3);
         QCOMPARE(base(), QStringLiteral("200000000004"));
+    }
 
+    // Two copies print at the same moment, every size of a reference of their own: each issue waits
+    // for the other's to end, both generations succeed, and no number repeats.
+    void duasCopiasAoMesmoTempo_data() { BancoTeste::linhasDeModo(); }
+    void duasCopiasAoMesmoTempo()
+    {
+        DUAS_COPIAS();
+        FbConnection* copia[2] = {&esta, &outra};
+        QMap<QString, QString> umDeCada;
+        for (const TTamanho& t : Tamanhos)
+            umDeCada.insert(t.rotulo, QStringLiteral("1"));
+        QStringList numeros[2];
+        QString erro[2];
+        std::latch largada(2);
+        auto gerar = [&](int i) {
+            try {
+                EmissorCodigoBarras emissor(*copia[i]);
+                const RegistroEtiqueta r = registro(QStringLiteral("REF-%1").arg(i));
+                largada.arrive_and_wait();
+                numeros[i] = coluna(GeradorEtiquetas::expandir(r, kCom60x30, quantidades(umDeCada), &emissor),
+                                    QStringLiteral("COD_BARRAS"));
+            } catch (const std::exception& e) {
+                erro[i] = QString::fromUtf8(e.what());
+            }
+        };
+        std::thread primeira(gerar, 0);
+        std::thread segunda(gerar, 1);
+        primeira.join();
+        segunda.join();
+
+        QCOMPARE(erro[0], QString());
+        QCOMPARE(erro[1], QString());
+        QCOMPARE(numeros[0].size(), 53);
+        QCOMPARE(numeros[1].size(), 53);
+        QCOMPARE(QSet<QString>(numeros[0].begin(), numeros[0].end())
+                     .unite(QSet<QString>(numeros[1].begin(), numeros[1].end()))
+                     .size(),
+                 106);
+        QCOMPARE(emitidos(esta), 106);
+        QCOMPARE(base(esta), QStringLiteral("200000000107"));
+    }
+
+    // The other copy ends its issue while this one waits: this one goes on from the base the other
+    // committed, not from the one it could have read before.
+    void esperaPelaOutraCopia_data() { BancoTeste::linhasDeModo(); }
+    void esperaPelaOutraCopia()
+    {
+        DUAS_COPIAS();
         outra.startTransaction();
-        outra.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'x' WHERE ID = 1")); // holds the row
-        QVERIFY_THROWS_EXCEPTION(FbError, a.codigoPara(registro(QStringLiteral("D1")), QStringLiteral("38")));
+        outra.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = '200000000050' WHERE ID = 1"));
+
+        QString numero, erro;
+        std::atomic<bool> terminou = false;
+        std::thread emissao([&] {
+            try {
+                EmissorCodigoBarras emissor(esta, std::chrono::seconds(60));
+                numero = emissor.codigoPara(registro(), QStringLiteral("38"));
+            } catch (const std::exception& e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            terminou = true;
+        });
+        // Until the issue is seen waiting for the row (or has ended without waiting).
+        FbConnection monitor;
+        monitor.open(banco->settings());
+        while (!terminou && consultar(monitor, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS "
+                                                              "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                              "AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING "
+                                                              "'WITH LOCK'"))
+                                    .toInt() == 0)
+            QThread::msleep(10);
+        outra.commit();
+        emissao.join();
+
+        QCOMPARE(erro, QString());
+        QCOMPARE(numero, QStringLiteral("2000000000503"));
+        QCOMPARE(base(esta), QStringLiteral("200000000051"));
+    }
+
+    // The other copy holds the row longer than this one waits: a message for the clerk, nothing written.
+    void esperaEsgotadaAvisa_data() { BancoTeste::linhasDeModo(); }
+    void esperaEsgotadaAvisa()
+    {
+        DUAS_COPIAS();
+        outra.startTransaction();
+        outra.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'x' WHERE ID = 1"));
+        EmissorCodigoBarras emissor(esta, std::chrono::seconds(1));
+        try {
+            emissor.codigoPara(registro(), QStringLiteral("38"));
+            QFAIL("issued while the other copy held the row");
+        } catch (const ErroEtiqueta& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), kOutroComputador);
+        }
+        QVERIFY(!esta.inTransaction());
         outra.rollback();
-        QCOMPARE(emitidos(), 3);
-        QVERIFY(!m_fb.inTransaction());
-        QCOMPARE(a.codigoPara(registro(QStringLiteral("D1")), QStringLiteral("38")), QStringLiteral("2000000000046"));
+        QCOMPARE(emitidos(esta), 0);
+        QCOMPARE(base(esta), QStringLiteral("200000000001"));
+        QCOMPARE(emissor.codigoPara(registro(), QStringLiteral("38")), QStringLiteral("2000000000015"));
     }
 };
 

@@ -20,10 +20,7 @@ private:
     fb.open(b->settings());
 
 private Q_SLOTS:
-    void valoresIdaEVolta_data()
-    {
-        BancoTeste::linhasDeModo();
-    }
+    void valoresIdaEVolta_data() { BancoTeste::linhasDeModo(); }
     void valoresIdaEVolta()
     {
         ABRIR_BANCO();
@@ -108,10 +105,7 @@ private Q_SLOTS:
     }
 
     // Outside an explicit transaction each statement is committed on its own.
-    void autoCommit_data()
-    {
-        BancoTeste::linhasDeModo();
-    }
+    void autoCommit_data() { BancoTeste::linhasDeModo(); }
     void autoCommit()
     {
         ABRIR_BANCO();

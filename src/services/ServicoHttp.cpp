@@ -39,6 +39,14 @@ RespostaHttp postar(Servico servico, const QString& endereco, const QString& cha
     limite.setSingleShot(true);
     QObject::connect(&limite, &QTimer::timeout, resposta, &QNetworkReply::abort);
     QObject::connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
+    bool grandeDemais = false;
+    QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta,
+                     [&grandeDemais, resposta](qint64 recebidos, qint64 total) {
+                         if (recebidos > ServicoHttp::kMaiorResposta || total > ServicoHttp::kMaiorResposta) {
+                             grandeDemais = true;
+                             resposta->abort();
+                         }
+                     });
     limite.start(ServicoHttp::kLimiteMs);
     // The window waits for the answer, as it waited for the database: no user input meanwhile.
     if (!resposta->isFinished())
@@ -52,7 +60,11 @@ RespostaHttp postar(Servico servico, const QString& endereco, const QString& cha
     const bool statusDeErro = (erro >= QNetworkReply::ContentAccessDenied && erro <= QNetworkReply::UnknownContentError) ||
                               (erro >= QNetworkReply::InternalServerError && erro <= QNetworkReply::UnknownServerError);
     const bool respondeu = status.isValid() && (erro == QNetworkReply::NoError || statusDeErro);
-    if (respondeu) {
+    if (grandeDemais) {
+        r.ok = false;
+        r.erro = QStringLiteral("A resposta do serviço passou de %1 MB; nada foi lido.")
+                     .arg(ServicoHttp::kMaiorResposta / (1024 * 1024));
+    } else if (respondeu) {
         r.ok = true;
         r.texto = QString::fromUtf8(resposta->readAll());
     } else {

@@ -252,6 +252,30 @@ private Q_SLOTS:
         QVERIFY2(relogio.elapsed() < 15000, qPrintable(QString::number(relogio.elapsed())));
     }
 
+    // A reply is read up to 1 MB; a larger one fails like a service that is down, and the program goes
+    // on without it.
+    void respostaGrandeDemais_data()
+    {
+        QTest::addColumn<qsizetype>("tamanho");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("exatamente 1 MB") << qsizetype(ServicoHttp::kMaiorResposta) << true;
+        QTest::newRow("1 MB e um byte") << qsizetype(ServicoHttp::kMaiorResposta + 1) << false;
+        QTest::newRow("50 MB") << qsizetype(50 * ServicoHttp::kMaiorResposta) << false;
+    }
+    void respostaGrandeDemais()
+    {
+        QFETCH(qsizetype, tamanho);
+        QFETCH(bool, ok);
+        QByteArray corpo = "{\"tem_atualizacao\":false,\"x\":\"";
+        corpo += QByteArray(tamanho - corpo.size() - 2, 'a') + "\"}";
+        QCOMPARE(corpo.size(), tamanho);
+        m_servidor.responder("/atualizacao.php", {200, corpo});
+        const ResultadoAtualizacao r = Atualizacao::VerificarAtualizacao(m_parametros);
+        QCOMPARE(r.ok, ok);
+        if (!ok)
+            QCOMPARE(r.erro, QStringLiteral("A resposta do serviço passou de 1 MB; nada foi lido."));
+    }
+
     // An untrusted certificate, or a plain-HTTP address: nothing of the request is sent.
     void semConfiancaNadaEnviado()
     {

@@ -13,7 +13,9 @@
 #include "app/Saida.h"
 #include "app/ServicosInicio.h"
 #include "app/TratadorErros.h"
+#include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
+#include "data/ErroConfiguracao.h"
 #include "data/FbNumeric.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
@@ -116,6 +118,12 @@ void TfrmRotulim::executarInicio()
         m_dm = std::make_unique<Tdm>();
         ligarRegistros();
     }
+    // Without a database named nothing is attempted: an empty name would reach a server on this machine.
+    if (Aparar(m_configuracao.pathBase).isEmpty())
+        throw ErroConfiguracao(QStringLiteral("O arquivo %1 não indica o banco de dados: a chave PATH_BASE da "
+                                              "seção [ROTULIM] está ausente ou vazia. Corrija o arquivo e abra "
+                                              "o sistema de novo.")
+                                   .arg(Configuracao::arquivo()));
     // Before the connection opens: a restore must stay possible when the database does not open.
     m_configuracaoAba->definirBanco(m_configuracao, m_credenciais.senhaBanco, &m_dm->FB);
     m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco);

@@ -68,6 +68,11 @@ void TesteInicio::erroNoInicioEMostradoEAJanelaAbre_data()
         << QStringLiteral("biblioteca") << QStringLiteral("/nao/existe/");
     QTest::newRow("credenciais legíveis por outros")
         << QStringLiteral("credenciais") << QStringLiteral("chmod 600");
+    // No database named: nothing is attempted (an empty server name would reach this machine's server).
+    QTest::newRow("PATH_BASE vazio, local")
+        << QStringLiteral("sem banco, local") << QStringLiteral("a chave PATH_BASE da seção [ROTULIM]");
+    QTest::newRow("PATH_BASE vazio, servidor")
+        << QStringLiteral("sem banco, servidor") << QStringLiteral("a chave PATH_BASE da seção [ROTULIM]");
 }
 
 void TesteInicio::erroNoInicioEMostradoEAJanelaAbre()
@@ -81,6 +86,8 @@ void TesteInicio::erroNoInicioEMostradoEAJanelaAbre()
         configuracao.escreverIni(configuracao.base() + QStringLiteral("/nao-existe.fdb"));
     else if (caso == QLatin1String("biblioteca"))
         configuracao.escreverIni(banco->arquivo(), QStringLiteral("/nao/existe/"));
+    else if (caso.startsWith(QLatin1String("sem banco")))
+        configuracao.escreverIni(QString(), QString(), caso.endsWith(QLatin1String("local")) ? "Local" : "");
     else
         configuracao.escreverIni(banco->arquivo());
     configuracao.escreverCredenciais(kSenha, kChave, caso == QLatin1String("credenciais") ? 0644 : 0600);
@@ -93,6 +100,8 @@ void TesteInicio::erroNoInicioEMostradoEAJanelaAbre()
     const MensagemDialogo& erro = dialogos.mensagens().first();
     QVERIFY(erro.erroNaoTratado);
     QVERIFY2(erro.texto.contains(trecho), qPrintable(erro.texto));
+    if (caso.startsWith(QLatin1String("sem banco")))
+        QVERIFY2(erro.texto.contains(Configuracao::arquivo()) && !janela.dm()->FB.isOpen(), qPrintable(erro.texto));
     QVERIFY2(!erro.texto.contains(kSenha) && !erro.texto.contains(kChave), qPrintable(erro.texto));
     QVERIFY(saida.codigos().isEmpty());
     QVERIFY(!janela.isVisible());

@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -76,11 +78,33 @@ QString aoLado(const QString& arquivo)
     return arquivo + QStringLiteral(".restaurando-%1").arg(::getpid());
 }
 
+// Copies that restores of this database left beside it when their program died part-way
+// ("<file>.restaurando-<pid>" whose process no longer exists). A copy whose process still runs may be
+// being written, and is left alone.
+QStringList sobrasDeRestauracoes(const QString& alvo)
+{
+    const QFileInfo info(alvo);
+    const QString prefixo = info.fileName() + QStringLiteral(".restaurando-");
+    QStringList sobras;
+    const QStringList nomes = info.dir().entryList({prefixo + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& nome : nomes) {
+        bool numero = false;
+        const qint64 pid = nome.mid(prefixo.size()).toLongLong(&numero);
+        if (!numero || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            sobras << info.dir().filePath(nome);
+    }
+    return sobras;
+}
+
 // Embedded: this process is the engine, and its files are this process's.
 void restaurarNoArquivo(const FbConnectionSettings& servicos, const QString& alvo, const QString& arquivo)
 {
     const QString novo = aoLado(alvo);
     QFile::remove(novo);
+    for (const QString& sobra : sobrasDeRestauracoes(alvo))
+        QFile::remove(sobra);
     try {
         FbServicos s(servicos);
         s.restaurar(arquivo, novo, true);
@@ -111,6 +135,13 @@ void restaurarPeloServidor(const FbConnectionSettings& servicos, const NomeBanco
     const QString prova = aoLado(alvo);
     // The services manager of this machine opens a file here by its path, one elsewhere through its server.
     const QString noServico = nome.local ? QString() : nome.servidor;
+    // Leftovers of this machine's dead restores are the server's files: it drops those it can open.
+    if (nome.local)
+        for (const QString& sobra : sobrasDeRestauracoes(alvo))
+            try {
+                apagarBanco(servicos, nome.servidor + sobra);
+            } catch (const FbError&) {
+            }
     try {
         FbServicos(servicos).restaurar(arquivo, noServico + prova, false);
         FbServicos(servicos).restaurar(arquivo, noServico + alvo, true);

@@ -175,6 +175,35 @@ private Q_SLOTS:
         QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
     }
 
+    // A restore killed part-way left its copy beside the database: the next restore removes the copies of
+    // processes that no longer run, never one whose program still runs.
+    void sobrasDeRestauracoesInterrompidas()
+    {
+        auto b = BancoTeste::embutido();
+        const QString arquivo = b->pasta() + QStringLiteral("/copia.fbk");
+        CopiaSeguranca::fazerBackup(servicosDe(b->settings()), b->arquivo(), arquivo);
+        QProcess terminado;
+        terminado.start(QStringLiteral("true"));
+        QVERIFY(terminado.waitForStarted());
+        const qint64 pidTerminado = terminado.processId();
+        QVERIFY(terminado.waitForFinished());
+        QProcess rodando;
+        rodando.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(rodando.waitForStarted());
+        const QString morta = b->arquivo() + QStringLiteral(".restaurando-%1").arg(pidTerminado);
+        const QString viva = b->arquivo() + QStringLiteral(".restaurando-%1").arg(rodando.processId());
+        for (const QString& copia : {morta, viva}) {
+            QFile f(copia);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        CopiaSeguranca::restaurar(servicosDe(b->settings()), b->arquivo(), arquivo);
+        QVERIFY(!QFile::exists(morta));
+        QVERIFY(QFile::exists(viva));
+        rodando.kill();
+        rodando.waitForFinished();
+    }
+
     // A file that is not a backup, or one cut short: the server's message, and the database as it was.
     void restauracaoQueFalha_data()
     {

@@ -148,12 +148,14 @@ void TfrmRotulim::abrirConsultas()
     // The configuration row is kept in memory: an open cursor would hold a transaction for the whole run.
     m_qryCONF.clear();
     // The logo comes again, last, as the bytes stored: its column may be declared as text, and text would
-    // be transliterated on the way.
+    // be transliterated on the way. Only that last one is read.
     FbResultSet conf = m_dm->FB.query(
         QStringLiteral("select T.*, CAST(T.LOGO AS BLOB SUB_TYPE BINARY) AS LOGO from TBLCONFIG T"));
     if (conf.next()) {
+        const int logo = conf.columnCount() - 1;
         for (int i = 0; i < conf.columnCount(); ++i)
-            m_qryCONF.insert(conf.columnName(i), conf.value(i));
+            if (i == logo || conf.columnName(i) != QLatin1String("LOGO"))
+                m_qryCONF.insert(conf.columnName(i), conf.value(i));
     }
     conf.close();
 }

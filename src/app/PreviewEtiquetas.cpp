@@ -32,7 +32,7 @@ QPrintPreviewDialog* PreviewEtiquetas::abrir(const TrabalhoEtiquetas& trabalho, 
                              progresso->setWindowTitle(QStringLiteral("Rotulim"));
                              progresso->setMinimumDuration(300);
                          }
-                         trabalho.imprimir(*p, [&](int feitas, int total) {
+                         trabalho.imprimir(*p, {}, [&](int feitas, int total) {
                              if (!progresso)
                                  return true;
                              progresso->setMaximum(total);

@@ -219,6 +219,11 @@ private Q_SLOTS:
                                                  .arg(layout->definicao().classe, e.nome)
                                                  .arg(dpi)
                                                  .arg(numero);
+                        if (g.vazio()) {
+                            // Under a dot per module at screen resolution: the empty box. Printers fit it.
+                            QVERIFY2(dpi < 203, qPrintable(onde));
+                            continue;
+                        }
                         QVERIFY2(g.textos.size() == 3, qPrintable(onde));
                         for (const GeometriaCodigo::Texto& t : g.textos)
                             for (const QRectF& barra : g.barras)

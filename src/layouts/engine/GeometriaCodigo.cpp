@@ -17,7 +17,7 @@ constexpr int kModulosGrupo = 42;
 // The smallest digits worth printing; a group that does not fit even so is left out.
 constexpr int kMenorFontePx = 3;
 
-// x of a logical coordinate moved onto the nearest device pixel edge.
+// x of a logical coordinate moved onto the nearest edge of the grid's dots.
 double ajustarAoPixel(const QTransform& t, double x)
 {
     return (std::round(t.m11() * x + t.dx()) - t.dx()) / t.m11();
@@ -68,9 +68,10 @@ GeometriaCodigo GeometriaCodigo::calcular(const Elemento& e, const SimboloBarras
 
     const double escala = std::abs(t.m11());
     const auto n = double(simbolo.modulos.size());
-    double moduloDispositivo = std::floor((area.width() - primeiroDigito) * escala / n);
+    // A small tolerance, so a box that holds exactly k dots per module is not read as k - 1.
+    const double moduloDispositivo = std::floor((area.width() - primeiroDigito) * escala / n + 1e-6);
     if (moduloDispositivo < 1)
-        moduloDispositivo = (area.width() - primeiroDigito) * escala / n; // too small to snap; still drawn
+        return g; // less than a dot per module: no symbol a scanner could read, an empty box instead
     const double modulo = moduloDispositivo / escala;
     const double larguraSimbolo = modulo * n;
     const double x0 = alinharX(e.alinhamento, area.left(), area.width(), primeiroDigito + larguraSimbolo);

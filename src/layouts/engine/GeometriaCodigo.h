@@ -12,8 +12,9 @@
 struct SimboloBarras;
 
 // Where the bars and the digits of a barcode element fall, in the layout's pixels relative to the
-// element's band or cell, for one device: every module is a whole number of the device's pixels where
-// the box allows it, and bar edges lie on the device's pixel grid. The digits of an EAN-13 symbol stand
+// element's band or cell, for one grid of printer dots: every module is the largest whole number of dots
+// that fits the box, and bar edges lie on the grid. A symbol that cannot get one dot per module is left
+// empty (the element's empty box), never smeared. The digits of an EAN-13 symbol stand
 // between its guard bars: their font shrinks until each group fits there, never over a bar.
 struct GeometriaCodigo
 {
@@ -30,7 +31,6 @@ struct GeometriaCodigo
 
     bool vazio() const { return barras.empty(); }
 
-    // dispositivo maps the element's coordinates to the device's pixels.
-    static GeometriaCodigo calcular(const Elemento& e, const SimboloBarras& simbolo,
-                                    const QTransform& dispositivo);
+    // grade maps the element's coordinates to the printer's dots.
+    static GeometriaCodigo calcular(const Elemento& e, const SimboloBarras& simbolo, const QTransform& grade);
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -100,24 +101,41 @@ void desenharTextoGirado(QPainter& p, const Elemento& e, const QString& texto, c
     p.restore();
 }
 
-void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const QRectF& limite)
+// The bars of a barcode in whole printer dots: each bar is drawn a quarter of a dot inside its edges, so a
+// rasteriser that fills the pixels a shape touches and one that fills the pixels whose centre it covers
+// both give each bar exactly its dots.
+QRectF barraEmPontos(const QTransform& grade, const QRectF& barra)
+{
+    constexpr double kRecuo = 0.25;
+    const QRectF r = grade.mapRect(barra);
+    const double esquerda = std::round(r.left());
+    const double direita = std::round(r.right());
+    return QRectF(esquerda + kRecuo, std::round(r.top()), direita - esquerda - 2 * kRecuo,
+                  std::round(r.bottom()) - std::round(r.top()));
+}
+
+void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const QRectF& limite,
+                    const QTransform& pontosParaDispositivo)
 {
     const auto simbolo = SimboloBarras::recente(e.simbologia, Aparar(valor));
     if (simbolo->vazio())
         return; // an empty box
     const QTransform t = p.transform();
-    GeometriaCodigo g = GeometriaCodigo::calcular(e, *simbolo, t);
+    const QTransform grade = t * pontosParaDispositivo.inverted();
+    GeometriaCodigo g = GeometriaCodigo::calcular(e, *simbolo, grade);
+    if (g.vazio())
+        return; // too small for the printer's dots: an empty box
     Recorte r(p, limite.intersected(e.caixa), g.tinta);
     if (r.nadaAparece())
         return;
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    // The bars in the device's own pixels: their edges are whole pixels already, and a printer or PDF
-    // then carries short integers instead of scaled decimals.
+    // The bars in the printer's dots: a printer or PDF then carries short numbers instead of scaled
+    // decimals.
     for (QRectF& b : g.barras)
-        b = QRectF(t.mapRect(b).toRect());
-    p.setTransform(QTransform());
+        b = barraEmPontos(grade, b);
+    p.setTransform(pontosParaDispositivo);
     p.drawRects(g.barras.data(), int(g.barras.size())); // one call for all bars
     p.setTransform(t);
     for (const GeometriaCodigo::Texto& tx : g.textos)
@@ -125,7 +143,8 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const 
 }
 
 void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento& e,
-                      const LinhaImpressao& linha, const QDate& hoje, const QRectF& limite)
+                      const LinhaImpressao& linha, const QDate& hoje, const QRectF& limite,
+                      const QTransform& pontosParaDispositivo)
 {
     switch (e.tipo) {
     case TipoElemento::TextoDados:
@@ -143,7 +162,7 @@ void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento&
         break;
     }
     case TipoElemento::CodigoBarras:
-        desenharCodigo(p, e, linha.valor(e.conteudo), limite);
+        desenharCodigo(p, e, linha.valor(e.conteudo), limite, pontosParaDispositivo);
         break;
     case TipoElemento::Imagem: {
         const QImage imagem = layout.imagem(e.nome);
@@ -196,12 +215,18 @@ QPageLayout Renderizador::layoutPagina(const DefinicaoLayout& definicao)
 }
 
 void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
-                                  int numeroPagina, const QDate& hoje)
+                                  int numeroPagina, const QDate& hoje, const DestinoImpressao& destino)
 {
     const DefinicaoLayout& d = layout.definicao();
     const int porPagina = etiquetasPorPagina(d);
+    const double dpiX = p.device()->logicalDpiX();
+    const double dpiY = p.device()->logicalDpiY();
     p.save();
-    p.scale(p.device()->logicalDpiX() / 96.0, p.device()->logicalDpiY() / 96.0);
+    // The page's pixels and the printer's dots share the page's corner, moved by the calibration.
+    p.translate(destino.deslocamentoPixels(dpiX, dpiY));
+    const QTransform pontosParaDispositivo =
+        QTransform::fromScale(destino.pixelsPorPonto(dpiX), destino.pixelsPorPonto(dpiY)) * p.transform();
+    p.scale(dpiX / 96.0, dpiY / 96.0);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QTransform base = p.transform();
     const QRectF folha(QPointF(0, 0), tamanhoPaginaPx(d));
@@ -216,19 +241,19 @@ void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVe
         const QRectF limite(QPointF(0, 0), c.size());
         for (const Elemento& e : d.elementos)
             if (e.visivel && !e.naPagina)
-                desenharElemento(p, layout, e, linha, hoje, limite);
+                desenharElemento(p, layout, e, linha, hoje, limite, pontosParaDispositivo);
         // Elements that belong to the page follow the row printed on it.
         p.setTransform(base);
         for (const Elemento& e : d.elementos)
             if (e.visivel && e.naPagina)
-                desenharElemento(p, layout, e, linha, hoje, folha);
+                desenharElemento(p, layout, e, linha, hoje, folha, pontosParaDispositivo);
     }
     p.restore();
 }
 
 void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout,
                             const QVector<LinhaImpressao>& linhas, const QDate& hoje,
-                            const std::function<bool(int, int)>& progresso)
+                            const DestinoImpressao& destino, const std::function<bool(int, int)>& progresso)
 {
     ReterMemoriaPaginas();
     if (auto* impressora = dynamic_cast<QPrinter*>(&dispositivo))
@@ -241,7 +266,7 @@ void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layo
     for (int i = 0; i < total; ++i) {
         if (i > 0)
             dispositivo.newPage();
-        desenharPagina(p, layout, linhas, i, hoje);
+        desenharPagina(p, layout, linhas, i, hoje, destino);
         if (progresso && !progresso(i + 1, total))
             break;
     }

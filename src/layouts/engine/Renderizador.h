@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/LinhaImpressao.h"
+#include "layouts/engine/DestinoImpressao.h"
 
 #include <QDate>
 #include <QPageLayout>
@@ -14,7 +15,8 @@ struct DefinicaoLayout;
 
 // The one renderer of every layout: preview, printing, PDF and tests all paint through it. Coordinates of
 // the layout (pixels at 96 per inch) are scaled to the device; every element is clipped to its band or
-// cell; barcode modules are snapped to whole device pixels.
+// cell; barcode modules are whole dots of the printer the drawing is for (the destination), their edges
+// on its dot grid.
 namespace Renderizador {
 
 int etiquetasPorPagina(const DefinicaoLayout& definicao);
@@ -24,11 +26,12 @@ QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 
 // Page numbers count from 0. hoje is the date printed by date elements.
 void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas, int pagina,
-                    const QDate& hoje);
+                    const QDate& hoje, const DestinoImpressao& destino = {});
 
 // Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
 // and may answer false to stop.
 void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
-              const QDate& hoje, const std::function<bool(int feitas, int total)>& progresso = {});
+              const QDate& hoje, const DestinoImpressao& destino = {},
+              const std::function<bool(int feitas, int total)>& progresso = {});
 
 } // namespace Renderizador

@@ -37,15 +37,15 @@ int TrabalhoEtiquetas::paginas() const
 }
 
 // Layouts with per-row content change their own texts while drawing: each drawing works on a copy.
-void TrabalhoEtiquetas::desenharPagina(QPainter& painter, int pagina) const
+void TrabalhoEtiquetas::desenharPagina(QPainter& painter, int pagina, const DestinoImpressao& destino) const
 {
     LayoutEtiqueta layout = m_estado->layout;
-    Renderizador::desenharPagina(painter, layout, m_estado->linhas, pagina, m_estado->hoje);
+    Renderizador::desenharPagina(painter, layout, m_estado->linhas, pagina, m_estado->hoje, destino);
 }
 
-void TrabalhoEtiquetas::imprimir(QPagedPaintDevice& dispositivo,
+void TrabalhoEtiquetas::imprimir(QPagedPaintDevice& dispositivo, const DestinoImpressao& destino,
                                  const std::function<bool(int, int)>& progresso) const
 {
     LayoutEtiqueta layout = m_estado->layout;
-    Renderizador::imprimir(dispositivo, layout, m_estado->linhas, m_estado->hoje, progresso);
+    Renderizador::imprimir(dispositivo, layout, m_estado->linhas, m_estado->hoje, destino, progresso);
 }

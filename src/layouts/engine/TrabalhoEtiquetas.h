@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/LinhaImpressao.h"
+#include "layouts/engine/DestinoImpressao.h"
 
 #include <QDate>
 #include <QVector>
@@ -26,10 +27,10 @@ public:
     QDate hoje() const;
     int paginas() const;
 
-    // Page numbers count from 0.
-    void desenharPagina(QPainter& painter, int pagina) const;
+    // Page numbers count from 0. destino: the printer the pages are drawn for.
+    void desenharPagina(QPainter& painter, int pagina, const DestinoImpressao& destino = {}) const;
     // Every page onto a paged device; progresso as the renderer's.
-    void imprimir(QPagedPaintDevice& dispositivo,
+    void imprimir(QPagedPaintDevice& dispositivo, const DestinoImpressao& destino = {},
                   const std::function<bool(int feitas, int total)>& progresso = {}) const;
 
 private:

@@ -1,7 +1,10 @@
 // Generates N labels of a label type and renders them to a PDF, reporting wall time, labels per second
 // and peak memory. The record carries its own EAN, so the database plays no part.
 //
-//   bench_render "<label type>" <N> <out.pdf>
+//   bench_render "<label type>" <N> <out.pdf> [--imagem] [--verificar]
+//
+// --verificar reads every distinct barcode of the job back at the PDF's resolution before printing, as
+// the preview does before a job leaves it; its time is the last column (0 without it).
 
 #include "comum/RegistroAmostra.h"
 #include "data/Tamanhos.h"
@@ -9,6 +12,8 @@
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
+#include "layouts/engine/TrabalhoEtiquetas.h"
+#include "layouts/engine/VerificacaoCodigos.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -34,13 +39,18 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "uso: bench_render \"<tipo de etiqueta>\" <N> <saida.pdf> [--imagem]\n");
+        std::fprintf(stderr, "uso: bench_render \"<tipo de etiqueta>\" <N> <saida.pdf> [--imagem] [--verificar]\n");
         return 2;
     }
     const QString tipo = QString::fromUtf8(argv[1]);
     const int n = QString::fromUtf8(argv[2]).toInt();
     const QString saida = QString::fromUtf8(argv[3]);
-    const bool comImagem = argc > 4 && QByteArray(argv[4]) == "--imagem";
+    bool comImagem = false;
+    bool verificar = false;
+    for (int i = 4; i < argc; ++i) {
+        comImagem |= QByteArray(argv[i]) == "--imagem";
+        verificar |= QByteArray(argv[i]) == "--verificar";
+    }
 
     InicializarTamanhos();
     const RegistroEtiqueta registro = RegistroAmostra();
@@ -64,13 +74,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tipo sem layout: %s\n", argv[1]);
         return 1;
     }
+    const TrabalhoEtiquetas trabalho(*r.layout, linhas, QDate::currentDate(), tipo);
+    DestinoImpressao destino;
+    destino.dpi = DestinoImpressao::dpiPadraoPdf(trabalho.definicao());
+    qint64 msVerificacao = 0;
+    if (verificar) {
+        QElapsedTimer v;
+        v.start();
+        const int falhas = int(VerificacaoCodigos::falhas(trabalho, destino.dpi).size());
+        msVerificacao = v.elapsed();
+        if (falhas > 0)
+            std::fprintf(stderr, "%d códigos não lidos de volta\n", falhas);
+    }
     QPdfWriter pdf(saida);
-    Renderizador::imprimir(pdf, *r.layout, linhas, QDate::currentDate());
+    trabalho.imprimir(pdf, destino);
     const qint64 msTotal = relogio.elapsed();
 
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
-    std::printf("%s,%d,%.3f,%.3f,%.0f,%.1f\n", argv[1], n, msGeracao / 1000.0, msTotal / 1000.0,
-                n / (msTotal / 1000.0), uso.ru_maxrss / 1024.0);
+    std::printf("%s,%d,%.3f,%.3f,%.0f,%.1f,%.4f\n", argv[1], n, msGeracao / 1000.0, msTotal / 1000.0,
+                n / (msTotal / 1000.0), uso.ru_maxrss / 1024.0, msVerificacao / 1000.0);
     return 0;
 }

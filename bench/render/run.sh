@@ -15,13 +15,18 @@ saida="$(mktemp -d /tmp/rotulim-bench-render.XXXXXX)"
 trap 'rm -rf "$saida"' EXIT
 bench="$build/bench/render/bench_render"
 
-echo "type,N,generation_s,total_s,labels_per_s,peak_MB"
+echo "type,N,generation_s,total_s,labels_per_s,peak_MB,check_s"
 for tipo in "60 x 30 - Com Código Barras" "50 x 30 - 2 Colunas - Com Código Barras"; do
   for n in 100 1000 10000; do
     "$bench" "$tipo" "$n" "$saida/x.pdf" 2>/dev/null
   done
 done
 "$bench" "60 x 40 - Com Código Barras" 1000 "$saida/x.pdf" --imagem 2>/dev/null | sed 's/^/with picture: /'
+# The check before printing against the whole job's time, 1,000 labels (target: under 5 % apart).
+for i in 1 2 3; do
+  "$bench" "60 x 30 - Com Código Barras" 1000 "$saida/x.pdf" 2>/dev/null | sed 's/^/without check: /'
+  "$bench" "60 x 30 - Com Código Barras" 1000 "$saida/x.pdf" --verificar 2>/dev/null | sed 's/^/with check:    /'
+done
 
 if [ "$modo" = all ]; then
   while IFS= read -r tipo; do
@@ -29,8 +34,8 @@ if [ "$modo" = all ]; then
   done < <("$build/bench/amostras/render_samples" --listar 2>/dev/null) | tee "$saida/todos.csv"
   # Per label; the thermal types are the 50 x 30 and 60 x 30 families. Names may hold commas, so the
   # figures are counted from the end of each line.
-  awk -F, '{ tipo = $1; for (i = 2; i <= NF - 5; ++i) tipo = tipo "," $i
-             ms = $(NF - 2) * 1000 / $(NF - 4)
+  awk -F, '{ tipo = $1; for (i = 2; i <= NF - 6; ++i) tipo = tipo "," $i
+             ms = $(NF - 3) * 1000 / $(NF - 5)
              if (lento == "" || ms > msLento) { lento = tipo; msLento = ms }
              if (tipo ~ /^(50|60) x 30/ && (rapido == "" || ms < msRapido)) { rapido = tipo; msRapido = ms } }
        END { printf "slowest: %s %.3f ms/label; fastest thermal: %s %.3f ms/label; ratio %.2f\n",

@@ -58,7 +58,7 @@ void GeracaoEtiquetas::GerarEtiquetas()
     case DespachoEtiquetas::Resultado::Acao::Preview:
         if (r.avisarSemImagem)
             erro(QStringLiteral("Necessário colocar uma imagem"));
-        PreviewEtiquetas::abrir(TrabalhoEtiquetas(*r.layout, m_linhas, m_hoje()), m_janela);
+        PreviewEtiquetas::abrir(TrabalhoEtiquetas(*r.layout, m_linhas, m_hoje(), tipo), m_janela);
         return;
     }
 }

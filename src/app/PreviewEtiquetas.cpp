@@ -1,9 +1,12 @@
 #include "app/PreviewEtiquetas.h"
 
+#include "app/DestinoDaImpressora.h"
+#include "app/VerificacaoAntesDeImprimir.h"
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/Renderizador.h"
 
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -24,6 +27,13 @@ QPrintPreviewDialog* PreviewEtiquetas::abrir(const TrabalhoEtiquetas& trabalho, 
 
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
                      [impressora, trabalho, padraoDoMotor, preview](QPrinter* p) {
+                         // The pages are drawn for the printer they go to, on screen as on paper.
+                         const DestinoImpressao destino = DestinoDaImpressora::para(*p, trabalho.definicao());
+                         // The preview records its pages; any other engine sends them out.
+                         const bool saindo =
+                             p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture;
+                         if (saindo && !VerificacaoAntesDeImprimir::liberar(trabalho, destino.dpi))
+                             return; // nothing begun, nothing printed
                          std::unique_ptr<QProgressDialog> progresso;
                          if (padraoDoMotor) {
                              progresso =
@@ -32,7 +42,7 @@ QPrintPreviewDialog* PreviewEtiquetas::abrir(const TrabalhoEtiquetas& trabalho, 
                              progresso->setWindowTitle(QStringLiteral("Rotulim"));
                              progresso->setMinimumDuration(300);
                          }
-                         trabalho.imprimir(*p, {}, [&](int feitas, int total) {
+                         trabalho.imprimir(*p, destino, [&](int feitas, int total) {
                              if (!progresso)
                                  return true;
                              progresso->setMaximum(total);

@@ -3,9 +3,11 @@
 #include "TesteGui.h"
 #include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
+#include "data/CalibracaoImpressoras.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
+#include "fixtures/Decodificador.h"
 #include "fixtures/ServidorCups.h"
 #include "fixtures/ServidorTeste.h"
 #include "labels/ErroEtiqueta.h"
@@ -13,6 +15,9 @@
 #include "zebra/ImpressoraRaw.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPrintPreviewWidget>
 
 namespace {
@@ -188,6 +193,76 @@ private slots:
         QTRY_COMPARE(previews().size(), 2);
         pagina->updatePreview(); // what printing does
         QVERIFY(pagina->grab().toImage() == mostrada);
+    }
+
+    // Before a job leaves the preview its barcodes are read back at the resolution it is drawn for. Here
+    // PDF files are drawn for 72 dpi, where the GS1-128 symbol of "60 x 30" cannot get a dot per module:
+    // the page has an empty box, and the user is asked before anything is written.
+    void verificacaoAntesDeImprimir_data()
+    {
+        QTest::addColumn<int>("dpiPdf");
+        QTest::addColumn<int>("resposta"); // -1: no question expected
+        QTest::addColumn<bool>("arquivo");
+        QTest::addColumn<int>("codigosNoPdf");
+        QTest::newRow("legível: sai sem pergunta") << 0 << -1 << true << 2;
+        QTest::newRow("ilegível: Cancelar não grava nada") << 72 << 1 << false << 0;
+        QTest::newRow("ilegível: Imprimir assim grava a caixa vazia") << 72 << 0 << true << 0;
+    }
+    void verificacaoAntesDeImprimir()
+    {
+        QFETCH(int, dpiPdf);
+        QFETCH(int, resposta);
+        QFETCH(bool, arquivo);
+        QFETCH(int, codigosNoPdf);
+        QTemporaryDir pasta;
+        qputenv("XDG_CONFIG_HOME", pasta.path().toUtf8());
+        CalibracaoImpressoras().definirDpiPdf(dpiPdf);
+        DialogosFalsos dialogos;
+        if (resposta >= 0)
+            dialogos.setProximaResposta(resposta);
+        m_tipo = QStringLiteral("60 x 30 - Com Código Barras");
+        auto g = geracao();
+        g->GerarEtiquetas();
+        QTRY_COMPARE(previews().size(), 1);
+        dialogos.limpar();
+
+        // What the print dialog hands the preview when the user prints to a file.
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = pasta.filePath(QStringLiteral("etiquetas.pdf"));
+        impressora.setOutputFileName(pdf);
+        emit previews()[0]->paintRequested(&impressora);
+        qunsetenv("XDG_CONFIG_HOME");
+
+        if (resposta < 0) {
+            QVERIFY(dialogos.mensagens().isEmpty());
+        } else {
+            QCOMPARE(dialogos.mensagens().size(), 1);
+            const MensagemDialogo& m = dialogos.mensagens()[0];
+            QCOMPARE(m.titulo, QStringLiteral("Atenção!"));
+            QCOMPARE(m.texto, QStringLiteral("O código de barras %1 da referência A1, tamanho 38, na etiqueta "
+                                             "\"60 x 30 - Com Código Barras\" não pôde ser lido de volta a 72 "
+                                             "dpi: impresso assim, o leitor pode não reconhecê-lo.\r\n\r\n"
+                                             "Deseja imprimir assim mesmo?")
+                                  .arg(g->linhas()[0].COD_BARRAS));
+            QCOMPARE(m.botoes, (QStringList{QStringLiteral("Imprimir assim"), QStringLiteral("Cancelar")}));
+        }
+        QCOMPARE(QFile::exists(pdf), arquivo);
+        if (!arquivo)
+            return;
+        QProcess gs;
+        gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                        QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pgmraw"),
+                                        QStringLiteral("-r203"),
+                                        QStringLiteral("-sOutputFile=%1/p%d.pgm").arg(pasta.path()), pdf});
+        QVERIFY(gs.waitForFinished(60000) && gs.exitCode() == 0);
+        int lidos = 0;
+        for (int i = 1; i <= 2; ++i)
+            for (const CodigoLido& c : lerCodigos(QImage(pasta.filePath(QStringLiteral("p%1.pgm").arg(i))))) {
+                QCOMPARE(c.texto, g->linhas()[i - 1].COD_BARRAS);
+                ++lidos;
+            }
+        QCOMPARE(lidos, codigosNoPdf);
     }
 
     // The same layout object serves both types; the second dispatch hides the barcode again.

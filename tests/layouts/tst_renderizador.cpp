@@ -13,6 +13,7 @@
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/SimboloBarras.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
+#include "layouts/engine/VerificacaoCodigos.h"
 
 #include <QPainter>
 #include <QTest>
@@ -234,6 +235,40 @@ private Q_SLOTS:
             }
         }
         QVERIFY(verificados >= 7 * 4 * 3); // seven layouts print EAN-13 digits
+    }
+
+    // The check before printing reads each distinct barcode once and names the first label carrying
+    // one that does not read back: a number with a wrong check digit (saved on purpose) gives no symbol;
+    // a symbol that cannot get a dot per module (two-column EAN-13 at 96 dpi) gives none either.
+    void verificacaoAntesDeImprimir_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QStringList>("codigos"); // one label each, in order
+        QTest::addColumn<QStringList>("falhas");  // "value size" of each failure
+        const QString bom = QStringLiteral("7891234567895");
+        const QString ruim = QStringLiteral("7891234567890");
+        QTest::newRow("todos lidos") << 203 << QStringList{bom, bom, QString(), bom} << QStringList{};
+        QTest::newRow("dígito errado: a primeira etiqueta que o leva")
+            << 203 << QStringList{bom, ruim, ruim, bom, ruim} << QStringList{ruim + QStringLiteral(" 39")};
+        QTest::newRow("não cabe a 96 dpi: cada número uma vez")
+            << 96 << QStringList{bom, QStringLiteral("2000000000015"), bom}
+            << QStringList{bom + QStringLiteral(" 38"), QStringLiteral("2000000000015 39")};
+    }
+    void verificacaoAntesDeImprimir()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QStringList, codigos);
+        QFETCH(QStringList, falhas);
+        QVector<LinhaImpressao> linhas;
+        for (int i = 0; i < codigos.size(); ++i)
+            linhas << linha(codigos[i], QStringLiteral("A1020"), QString::number(38 + i));
+        const TrabalhoEtiquetas trabalho(TfrmRep50x30_2col(), linhas, QDate(2026, 12, 16));
+        QStringList achadas;
+        for (const VerificacaoCodigos::Falha& f : VerificacaoCodigos::falhas(trabalho, dpi)) {
+            QVERIFY(f.lido.isEmpty());
+            achadas << f.valor + u' ' + f.linha.TAM;
+        }
+        QCOMPARE(achadas, falhas);
     }
 
     // A long day's printing: thousands of distinct numbers in one run. The renderer keeps what it

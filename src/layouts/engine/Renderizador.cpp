@@ -272,3 +272,26 @@ void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layo
     }
     p.end();
 }
+
+QImage Renderizador::codigoIsolado(const Elemento& e, const QString& valor, int dpi)
+{
+    const auto simbolo = SimboloBarras::recente(e.simbologia, Aparar(valor));
+    if (simbolo->vazio())
+        return {};
+    const double escala = dpi / 96.0;
+    const QTransform elemento = QTransform::fromScale(escala, escala);
+    if (GeometriaCodigo::calcular(e, *simbolo, elemento).vazio())
+        return {};
+    // The box and 5 mm of white around it, so the reader finds the quiet zones it needs.
+    const int margem = int(std::lround(5.0 / 25.4 * dpi));
+    const QRect caixa = elemento.mapRect(QRectF(e.caixa)).toAlignedRect();
+    QImage imagem(caixa.size() + QSize(2 * margem, 2 * margem), QImage::Format_Grayscale8);
+    imagem.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    imagem.setDotsPerMeterY(imagem.dotsPerMeterX());
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    // Whole dots only, so the symbol keeps its place on the grid.
+    p.setTransform(elemento * QTransform::fromTranslate(margem - caixa.left(), margem - caixa.top()));
+    desenharCodigo(p, e, valor, QRectF(e.caixa), QTransform());
+    return imagem;
+}

@@ -4,6 +4,7 @@
 #include "layouts/engine/DestinoImpressao.h"
 
 #include <QDate>
+#include <QImage>
 #include <QPageLayout>
 #include <QVector>
 #include <functional>
@@ -12,6 +13,7 @@ class LayoutEtiqueta;
 class QPagedPaintDevice;
 class QPainter;
 struct DefinicaoLayout;
+struct Elemento;
 
 // The one renderer of every layout: preview, printing, PDF and tests all paint through it. Coordinates of
 // the layout (pixels at 96 per inch) are scaled to the device; every element is clipped to its band or
@@ -33,5 +35,10 @@ void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<Lin
 void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
               const QDate& hoje, const DestinoImpressao& destino = {},
               const std::function<bool(int feitas, int total)>& progresso = {});
+
+// One barcode element with its value, alone on a white image whose pixels are the dots of a printer of
+// dpi, drawn as a page for that printer draws it, with a quiet zone around. A null image when the value
+// gives no symbol or the symbol gets less than a dot per module (the empty box).
+QImage codigoIsolado(const Elemento& e, const QString& valor, int dpi);
 
 } // namespace Renderizador

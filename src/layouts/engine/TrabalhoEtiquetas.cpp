@@ -8,11 +8,12 @@ struct TrabalhoEtiquetas::Estado
     LayoutEtiqueta layout;
     QVector<LinhaImpressao> linhas;
     QDate hoje;
+    QString tipo;
 };
 
 TrabalhoEtiquetas::TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas,
-                                     const QDate& hoje)
-    : m_estado(std::make_shared<const Estado>(Estado{layout.congelado(), std::move(linhas), hoje}))
+                                     const QDate& hoje, const QString& tipo)
+    : m_estado(std::make_shared<const Estado>(Estado{layout.congelado(), std::move(linhas), hoje, tipo}))
 {
 }
 
@@ -29,6 +30,11 @@ const QVector<LinhaImpressao>& TrabalhoEtiquetas::linhas() const
 QDate TrabalhoEtiquetas::hoje() const
 {
     return m_estado->hoje;
+}
+
+QString TrabalhoEtiquetas::tipo() const
+{
+    return m_estado->tipo;
 }
 
 int TrabalhoEtiquetas::paginas() const

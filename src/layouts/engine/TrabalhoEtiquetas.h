@@ -20,11 +20,14 @@ struct DefinicaoLayout;
 class TrabalhoEtiquetas
 {
 public:
-    TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas, const QDate& hoje);
+    // tipo: the label type the job was generated for, as messages name it.
+    TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas, const QDate& hoje,
+                      const QString& tipo = {});
 
     const DefinicaoLayout& definicao() const;
     const QVector<LinhaImpressao>& linhas() const;
     QDate hoje() const;
+    QString tipo() const;
     int paginas() const;
 
     // Page numbers count from 0. destino: the printer the pages are drawn for.

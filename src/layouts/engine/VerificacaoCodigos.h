@@ -1,0 +1,31 @@
+#pragma once
+
+#include "labels/LinhaImpressao.h"
+
+#include <QString>
+#include <QVector>
+
+class QImage;
+class TrabalhoEtiquetas;
+
+// The check a job passes before it leaves for a printer or a file: each distinct barcode of the job
+// (element and value) is drawn alone at the printer's resolution, as its pages draw it, and read back by
+// an independent decoder (zxing-cpp). A job repeats few distinct symbols, so the check is cheap.
+namespace VerificacaoCodigos {
+
+struct Falha
+{
+    LinhaImpressao linha; // the first label that carries the barcode
+    QString elemento;
+    QString valor;
+    QString lido; // what the decoder read; empty when it read nothing
+};
+
+// Barcodes that do not read back as their own data at dpi, in the order of the labels. Labels whose
+// barcode value is empty print no barcode and are not checked.
+QVector<Falha> falhas(const TrabalhoEtiquetas& trabalho, int dpi);
+
+// What the decoder reads from an image: the text of the first symbol, empty when none.
+QString ler(const QImage& imagem);
+
+} // namespace VerificacaoCodigos

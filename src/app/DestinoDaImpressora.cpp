@@ -10,7 +10,7 @@ bool DestinoDaImpressora::ehArquivoPdf(const QPrinter& impressora)
 }
 
 DestinoImpressao DestinoDaImpressora::para(const QPrinter& impressora, const DefinicaoLayout& definicao,
-                                            const CalibracaoImpressoras& calibracao)
+                                           const CalibracaoImpressoras& calibracao)
 {
     DestinoImpressao destino;
     if (ehArquivoPdf(impressora)) {

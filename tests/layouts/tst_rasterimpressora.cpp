@@ -5,8 +5,8 @@
 // the same number of dots: no error of even one dot.
 
 #include "fixtures/Decodificador.h"
-#include "layouts/DespachoEtiquetas.h"
 #include "labels/TiposEtiqueta.h"
+#include "layouts/DespachoEtiquetas.h"
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
@@ -61,15 +61,25 @@ QVector<QImage> rasterizar(const QString& rasterizador, const QString& pdf, int 
     QString programa;
     if (rasterizador == QLatin1String("ghostscript")) {
         programa = QStringLiteral("gs");
-        argumentos = {QStringLiteral("-q"),           QStringLiteral("-dNOPAUSE"),
-                      QStringLiteral("-dBATCH"),      QStringLiteral("-dSAFER"),
-                      QStringLiteral("-sDEVICE=pgmraw"), QStringLiteral("-r%1").arg(dpi),
-                      QStringLiteral("-sOutputFile=%1/pagina-%d.pgm").arg(pasta), pdf};
+        argumentos = {QStringLiteral("-q"),
+                      QStringLiteral("-dNOPAUSE"),
+                      QStringLiteral("-dBATCH"),
+                      QStringLiteral("-dSAFER"),
+                      QStringLiteral("-sDEVICE=pgmraw"),
+                      QStringLiteral("-r%1").arg(dpi),
+                      QStringLiteral("-sOutputFile=%1/pagina-%d.pgm").arg(pasta),
+                      pdf};
     } else {
         programa = QStringLiteral("pdftoppm");
-        argumentos = {QStringLiteral("-gray"), QStringLiteral("-aa"),       QStringLiteral("no"),
-                      QStringLiteral("-aaVector"), QStringLiteral("no"),    QStringLiteral("-r"),
-                      QString::number(dpi),       pdf,                     pasta + QStringLiteral("/pagina")};
+        argumentos = {QStringLiteral("-gray"),
+                      QStringLiteral("-aa"),
+                      QStringLiteral("no"),
+                      QStringLiteral("-aaVector"),
+                      QStringLiteral("no"),
+                      QStringLiteral("-r"),
+                      QString::number(dpi),
+                      pdf,
+                      pasta + QStringLiteral("/pagina")};
     }
     QProcess processo;
     processo.start(programa, argumentos);
@@ -107,7 +117,7 @@ QVector<int> larguras(const CodigoLido& lido)
 {
     const Simbologia s = lido.simbologia == QLatin1String("]E0")   ? Simbologia::Ean13
                          : lido.simbologia == QLatin1String("]C1") ? Simbologia::Gs1_128A
-                                                                    : Simbologia::Code128A;
+                                                                   : Simbologia::Code128A;
     const SimboloBarras simbolo = SimboloBarras::codificar(s, lido.texto);
     QVector<int> v;
     for (size_t i = 0; i < simbolo.modulos.size(); ++i) {

@@ -27,8 +27,8 @@ int paginas(const DefinicaoLayout& definicao, int linhas);
 QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 
 // Page numbers count from 0. hoje is the date printed by date elements.
-void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas, int pagina,
-                    const QDate& hoje, const DestinoImpressao& destino = {});
+void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+                    int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
 
 // Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
 // and may answer false to stop.

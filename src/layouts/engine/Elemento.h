@@ -8,8 +8,8 @@
 // One printed element of a layout, as the layout tables give it: positions and sizes in pixels at 96 per
 // inch, relative to its band or grid cell (or to the page when naPagina is set).
 enum class TipoElemento {
-    TextoDados, // a column of the print row
-    TextoFixo,  // its caption
+    TextoDados,  // a column of the print row
+    TextoFixo,   // its caption
     CodigoBarras,
     Imagem,      // the picture put into it, stretched to the box
     Data,        // today in the system's short date format

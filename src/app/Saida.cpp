@@ -1,6 +1,8 @@
 #include "app/Saida.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 Saida::Encerrador& encerradorAtual()
@@ -22,4 +24,14 @@ void Saida::encerrar(int codigo)
         return;
     }
     std::exit(codigo);
+}
+
+void Saida::encerrarJa(int codigo)
+{
+    if (encerradorAtual()) {
+        encerradorAtual()(codigo);
+        return;
+    }
+    std::fflush(nullptr);
+    ::_exit(codigo);
 }

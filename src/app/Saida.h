@@ -12,4 +12,7 @@ public:
     static void setEncerrador(Encerrador encerrador);
     // Ends the process at once with the code (std::exit), or hands the code to the test's function.
     static void encerrar(int codigo);
+    // Ends the process at once without running exit handlers (_exit): for when another thread is inside
+    // a library whose own exit handlers would wait for it. Tests see the code as with encerrar.
+    static void encerrarJa(int codigo);
 };

@@ -10,6 +10,7 @@
 
 namespace {
 int g_canos[2] = {-1, -1};
+bool g_semEsperar = false;
 
 void aoSinal(int)
 {
@@ -27,8 +28,11 @@ SinaisTermino::SinaisTermino(QObject* parent) : QObject(parent)
         char c;
         while (::read(g_canos[0], &c, 1) > 0) {
         }
+        // A wait on another thread inside the database client: its exit handlers would wait for it.
+        if (g_semEsperar)
+            Saida::encerrarJa(0);
         // A modal dialog runs its own loop, which quit() does not end: then leave at once.
-        if (QApplication::activeModalWidget())
+        else if (QApplication::activeModalWidget())
             Saida::encerrar(0);
         else
             QCoreApplication::quit();
@@ -39,4 +43,9 @@ SinaisTermino::SinaisTermino(QObject* parent) : QObject(parent)
     acao.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &acao, nullptr);
     ::sigaction(SIGINT, &acao, nullptr);
+}
+
+void SinaisTermino::encerrarSemEsperar(bool sim)
+{
+    g_semEsperar = sim;
 }

@@ -13,6 +13,10 @@ class SinaisTermino : public QObject
 public:
     explicit SinaisTermino(QObject* parent = nullptr);
 
+    // While set, a signal ends the process at once instead of leaving the event loop: for waits in
+    // which nothing is open that an orderly end would save.
+    static void encerrarSemEsperar(bool sim);
+
 private:
     QSocketNotifier* m_aviso = nullptr;
 };

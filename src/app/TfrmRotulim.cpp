@@ -4,6 +4,7 @@
 #include "app/AbaConfiguracao.h"
 #include "app/AbaDetalhes.h"
 #include "app/AbaListagem.h"
+#include "app/EsperaAtiva.h"
 #include "app/ExibirMensagem.h"
 #include "app/GeracaoEtiquetas.h"
 #include "app/LocalizarEditor.h"
@@ -126,7 +127,9 @@ void TfrmRotulim::executarInicio()
                                    .arg(Configuracao::arquivo()));
     // Before the connection opens: a restore must stay possible when the database does not open.
     m_configuracaoAba->definirBanco(m_configuracao, m_credenciais.senhaBanco, &m_dm->FB);
-    m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco);
+    EsperaAtiva::executar(
+        QStringLiteral("Conectando ao banco de dados %1...").arg(m_configuracao.pathBase),
+        [this] { m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco); });
 
     InicializarTamanhos();
     AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);

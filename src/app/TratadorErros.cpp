@@ -1,6 +1,7 @@
 #include "app/TratadorErros.h"
 
 #include "app/Dialogos.h"
+#include "data/ExplicacaoErroBanco.h"
 #include "data/FbError.h"
 
 QString TratadorErros::texto(std::exception_ptr erro)
@@ -8,7 +9,15 @@ QString TratadorErros::texto(std::exception_ptr erro)
     try {
         std::rethrow_exception(erro);
     } catch (const FbError& e) {
-        return e.message();
+        if (e.explicacao().isEmpty()) {
+            const QString explicacao = ExplicacaoErroBanco::geral(e);
+            if (!explicacao.isEmpty()) {
+                FbError explicado = e;
+                explicado.definirExplicacao(explicacao);
+                return explicado.textoParaUsuario();
+            }
+        }
+        return e.textoParaUsuario();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

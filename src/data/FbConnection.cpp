@@ -29,6 +29,8 @@ std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnection
                 dpb->insertString(st, isc_dpb_password, settings.password.toUtf8().constData());
             dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
             dpb->insertString(st, isc_dpb_config, providersFor(settings).constData());
+            if (!settings.embedded && settings.connectTimeoutSeconds > 0)
+                dpb->insertInt(st, isc_dpb_connect_timeout, settings.connectTimeoutSeconds);
             if (!createCharset.isEmpty()) {
                 dpb->insertInt(st, isc_dpb_sql_dialect, 3);
                 dpb->insertInt(st, isc_dpb_page_size, 8192);

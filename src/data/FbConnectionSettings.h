@@ -11,4 +11,7 @@ struct FbConnectionSettings
     QString user = QStringLiteral("SYSDBA");
     QString password;
     bool embedded = false;
+    // How long a server may take to accept and answer the attach, in seconds; 0 keeps the client's own
+    // default (three minutes).
+    int connectTimeoutSeconds = 0;
 };

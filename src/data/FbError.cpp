@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <ibase.h>
 
-FbError::FbError(const QString& message, std::vector<long> codes)
-    : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes))
+FbError::FbError(const QString& message, std::vector<long> codes, int osError)
+    : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)), m_osError(osError)
 {
+}
+
+QString FbError::textoParaUsuario() const
+{
+    if (m_explicacao.isEmpty())
+        return m_message;
+    return m_explicacao + QStringLiteral("\r\n\r\nDetalhe técnico: ") + m_message;
 }
 
 bool FbError::hasCode(long code) const

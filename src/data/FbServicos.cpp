@@ -4,6 +4,7 @@
 #include "data/FbLibrary.h"
 #include "data/FbStatus.h"
 
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <fcntl.h>
@@ -112,9 +113,20 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
     const bool terminou = std::any_of(linhas.begin(), linhas.end(), [](const QString& l) {
         return l.contains(QLatin1String("finishing, closing, and going home"));
     });
-    if (!terminou)
-        throw FbError(QStringLiteral("A restauração não terminou: o arquivo de backup está incompleto ou danificado.") +
-                      (linhas.isEmpty() ? QString() : QStringLiteral("\n") + linhas.last().trimmed()));
+    if (!terminou) {
+        // The engine's last line says where it stopped ("gbak:restoring data for table ETQ").
+        const QString ultima = linhas.isEmpty() ? QString() : linhas.last().trimmed();
+        static const QRegularExpression tabela(QStringLiteral("restoring data for table (\\S+)"));
+        const QRegularExpressionMatch onde = tabela.match(ultima);
+        FbError erro(ultima.isEmpty() ? QStringLiteral("(o serviço não informou nada)") : ultima);
+        erro.definirExplicacao(
+            QStringLiteral("A restauração não terminou: o arquivo de backup %1 está incompleto ou danificado%2. "
+                           "Use outra cópia de segurança.")
+                .arg(arquivo, onde.hasMatch()
+                                  ? QStringLiteral(" (parou ao restaurar os dados da tabela %1)").arg(onde.captured(1))
+                                  : QString()));
+        throw erro;
+    }
     return linhas;
 }
 

@@ -10,10 +10,13 @@ FbStatus::~FbStatus()
 FbError fbErrorFromStatus(const FbLibrary& library, const Firebird::IStatus* status)
 {
     std::vector<long> codes;
+    int osError = 0;
     for (const intptr_t* v = status->getErrors(); v && *v != isc_arg_end;) {
         const intptr_t kind = *v++;
         if (kind == isc_arg_gds)
             codes.push_back(long(*v++));
+        else if (kind == isc_arg_unix)
+            osError = int(*v++);
         else if (kind == isc_arg_cstring)
             v += 2;
         else
@@ -25,5 +28,5 @@ FbError fbErrorFromStatus(const FbLibrary& library, const Firebird::IStatus* sta
     QString message = QString::fromUtf8(text, int(std::min<unsigned>(length, sizeof text - 1))).trimmed();
     if (message.isEmpty())
         message = QStringLiteral("Erro desconhecido do Firebird");
-    return FbError(message, std::move(codes));
+    return FbError(message, std::move(codes), osError);
 }

@@ -1,6 +1,8 @@
 #include "data/Tdm.h"
 
 #include "data/Configuracao.h"
+#include "data/ExplicacaoErroBanco.h"
+#include "data/FbError.h"
 
 void Tdm::abrirConexao(const Configuracao& configuracao, const QString& senhaBanco)
 {
@@ -11,5 +13,11 @@ void Tdm::abrirConexao(const Configuracao& configuracao, const QString& senhaBan
     settings.database = configuracao.pathBase;
     settings.libraryFile = configuracao.bibliotecaCliente();
     settings.embedded = configuracao.conexaoLocal();
-    FB.open(settings);
+    settings.connectTimeoutSeconds = kEsperaServidorSegundos;
+    try {
+        FB.open(settings);
+    } catch (FbError& e) {
+        e.definirExplicacao(ExplicacaoErroBanco::aoAbrir(e, settings));
+        throw;
+    }
 }

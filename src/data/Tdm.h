@@ -8,6 +8,10 @@ struct Configuracao;
 class Tdm
 {
 public:
+    // A server that does not accept or answer the attach within this many seconds is reported as
+    // unreachable.
+    static constexpr int kEsperaServidorSegundos = 10;
+
     FbConnection FB;
 
     // Closes FB, then opens it on PATH_BASE as SYSDBA with the given password, through the client

@@ -1,0 +1,82 @@
+#include "data/ExplicacaoErroBanco.h"
+
+#include "data/FbConnectionSettings.h"
+#include "data/FbError.h"
+
+#include <cerrno>
+#include <ibase.h>
+
+namespace {
+
+const QString kConfira = QStringLiteral("Confira a chave PATH_BASE do arquivo rotulim.ini");
+
+// "servidor/porta:caminho" or "servidor:caminho": the server part; empty for a plain path.
+QString servidorDe(const QString& banco)
+{
+    const int doisPontos = banco.indexOf(QLatin1Char(':'));
+    return doisPontos > 0 && !banco.startsWith(QLatin1Char('/')) ? banco.left(doisPontos) : QString();
+}
+
+bool servidorInacessivel(const FbError& e)
+{
+    return e.hasCode(isc_network_error) || e.hasCode(isc_net_connect_err) || e.hasCode(isc_connect_reject) ||
+           e.hasCode(isc_net_event_connect_timeout);
+}
+
+} // namespace
+
+QString ExplicacaoErroBanco::geral(const FbError& e)
+{
+    if (e.osError() == ENOSPC || e.osError() == EDQUOT)
+        return QStringLiteral("Não há espaço livre no disco do banco de dados: a operação não foi concluída e "
+                              "nada dela foi gravado. Libere espaço no disco e tente de novo.");
+    return {};
+}
+
+QString ExplicacaoErroBanco::aoAbrir(const FbError& e, const FbConnectionSettings& s)
+{
+    const QString banco = s.database;
+    if (!s.embedded && servidorInacessivel(e))
+        return QStringLiteral("Não foi possível conectar ao servidor do banco de dados %1: ele não respondeu "
+                              "ou recusou a conexão. Confira se o servidor Firebird está ligado e acessível "
+                              "pela rede, e o endereço na chave PATH_BASE do arquivo rotulim.ini.")
+            .arg(servidorDe(banco).isEmpty() ? banco : servidorDe(banco));
+    if (e.hasCode(isc_login))
+        return QStringLiteral("O banco de dados %1 recusou o usuário e a senha. Confira a senha do banco no "
+                              "arquivo credentials.ini.")
+            .arg(banco);
+    if (e.hasCode(isc_already_opened))
+        return QStringLiteral("O banco de dados %1 já está aberto em outro programa (outra cópia do Rotulim, "
+                              "neste ou em outro computador). Na conexão local o banco só pode ser aberto "
+                              "por um programa de cada vez: feche a outra cópia ou, para usar o banco em "
+                              "vários computadores, use um servidor Firebird.")
+            .arg(banco);
+    if (e.osError() == ENOENT)
+        return QStringLiteral("O banco de dados %1 não foi encontrado. %2 ou restaure uma cópia de segurança.")
+            .arg(banco, kConfira);
+    if (e.osError() == EISDIR)
+        return QStringLiteral("%1 é uma pasta, não um arquivo de banco de dados. %2.").arg(banco, kConfira);
+    if (e.osError() == EACCES || e.osError() == EPERM || e.osError() == EROFS || e.hasCode(isc_sys_request))
+        return QStringLiteral("Sem permissão para abrir o banco de dados %1. Dê ao usuário do sistema "
+                              "permissão de leitura e escrita no arquivo e na sua pasta.")
+            .arg(banco);
+    if (e.hasCode(isc_bad_db_format))
+        return QStringLiteral("O arquivo %1 não é um banco de dados do Firebird: é outro tipo de arquivo ou "
+                              "está danificado. %2 ou restaure uma cópia de segurança.")
+            .arg(banco, kConfira);
+    if (e.hasCode(isc_db_corrupt) || (e.hasCode(isc_io_error) && e.hasCode(isc_io_read_err)) ||
+        (e.hasCode(isc_io_error) && e.hasCode(isc_random)))
+        return QStringLiteral("O banco de dados %1 está danificado ou incompleto (o arquivo é menor do que "
+                              "deveria ou não pôde ser lido). Restaure a última cópia de segurança.")
+            .arg(banco);
+    return geral(e);
+}
+
+QString ExplicacaoErroBanco::aoLer(const FbError& e, const QString& banco)
+{
+    if (e.hasCode(isc_dsql_relation_err))
+        return QStringLiteral("O banco de dados %1 não tem as tabelas do Rotulim: não é um banco deste sistema "
+                              "ou está incompleto. %2 ou restaure uma cópia de segurança.")
+            .arg(banco, kConfira);
+    return geral(e);
+}

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QPageLayout>
+#include <QRect>
+#include <QTransform>
 #include <QVector>
 #include <functional>
 
@@ -24,14 +26,29 @@ int paginas(const DefinicaoLayout& definicao, int linhas);
 // The page with no margins of its own: the layout draws its margins itself.
 QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 
+// The first label of a page (its band, or its first grid cell), in the layout's pixels from the page's
+// corner.
+QRect primeiraEtiqueta(const DefinicaoLayout& definicao);
+
+// The frame every page is drawn in for a destination: desenhar gets the painter in the layout's pixels
+// (96 per inch) from the page's corner, moved by the calibration in whole dots, and the transform from
+// the printer's dots to the device.
+void desenharNaPagina(
+    QPainter& painter, const DestinoImpressao& destino,
+    const std::function<void(QPainter&, const QTransform& pontosParaDispositivo)>& desenhar);
+
 // Page numbers count from 0. hoje is the date printed by date elements.
-void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas, int pagina,
-                    const QDate& hoje, const DestinoImpressao& destino = {});
+void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+                    int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
 
 // Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
 // and may answer false to stop.
 void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
               const QDate& hoje, const DestinoImpressao& destino = {},
               const std::function<bool(int feitas, int total)>& progresso = {});
+
+// Readies a paged device for the layout's pages (no margins, the layout's page size) and begins painter
+// on it; throws std::runtime_error with a Portuguese message when printing cannot start.
+void iniciar(QPainter& painter, QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao);
 
 } // namespace Renderizador

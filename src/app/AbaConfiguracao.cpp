@@ -1,6 +1,7 @@
 #include "app/AbaConfiguracao.h"
 
 #include "app/PainelBackup.h"
+#include "app/PainelCalibracao.h"
 #include "app/PainelImpressoraZebra.h"
 
 AbaConfiguracao::AbaConfiguracao(QWidget* parent) : QWidget(parent)
@@ -17,7 +18,11 @@ AbaConfiguracao::AbaConfiguracao(QWidget* parent) : QWidget(parent)
     m_areaLogo->setObjectName(QStringLiteral("pnlLogo"));
     m_areaLogo->setGeometry(480, 72, 145, 188);
 
+    m_calibracao = new PainelCalibracao(this);
+    m_calibracao->setGeometry(24, 270, 482, 226);
+
     setTabOrder(m_impressoraZebra, m_backup);
+    setTabOrder(m_backup, m_calibracao);
 }
 
 void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const QString& senhaBanco,

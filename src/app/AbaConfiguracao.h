@@ -4,11 +4,12 @@
 
 class FbConnection;
 class PainelBackup;
+class PainelCalibracao;
 class PainelImpressoraZebra;
 struct Configuracao;
 
 // The "Configuração" tab (TabSheet1): the logo area, the Zebra printer setting and the backup and
-// restore buttons.
+// restore buttons, the print calibration of each printer.
 class AbaConfiguracao : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     QWidget* areaLogo() const { return m_areaLogo; }
     PainelImpressoraZebra* impressoraZebra() const { return m_impressoraZebra; }
     PainelBackup* backup() const { return m_backup; }
+    PainelCalibracao* calibracao() const { return m_calibracao; }
 
     // The database the printer setting, the backup and the restore work on.
     void definirBanco(const Configuracao& configuracao, const QString& senhaBanco, FbConnection* conexao);
@@ -30,4 +32,5 @@ private:
     QWidget* m_areaLogo = nullptr;
     PainelImpressoraZebra* m_impressoraZebra = nullptr;
     PainelBackup* m_backup = nullptr;
+    PainelCalibracao* m_calibracao = nullptr;
 };

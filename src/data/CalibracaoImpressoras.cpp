@@ -1,8 +1,10 @@
 #include "data/CalibracaoImpressoras.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QMap>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
@@ -11,8 +13,16 @@
 
 namespace {
 
-// Printer names become keys as they are, but for the characters a key cannot hold.
-QString grupo(const QString& impressora)
+// The file's sections, each with its keys and values.
+using Secoes = QMap<QString, QMap<QString, QString>>;
+
+const QString kHorizontal = QStringLiteral("horizontal_mm");
+const QString kVertical = QStringLiteral("vertical_mm");
+const QString kPdf = QStringLiteral("pdf");
+const QString kDpi = QStringLiteral("dpi");
+
+// Printer names become section names as they are, but for the characters a section name cannot hold.
+QString secao(const QString& impressora)
 {
     return QStringLiteral("impressora-") + QString::fromLatin1(QUrl::toPercentEncoding(impressora));
 }
@@ -24,11 +34,45 @@ double noPasso(double mm)
     return std::round(limitado / CalibracaoImpressoras::kPassoMm) * CalibracaoImpressoras::kPassoMm;
 }
 
-void gravar(QSettings& arquivo, const QString& caminho)
+// An INI file: "[section]" lines, "key=value" lines, lines starting with ';' or '#' ignored. A file that
+// cannot be read reads as empty.
+Secoes ler(const QString& caminho)
 {
-    // QSettings writes the whole file aside and renames it over the old one.
-    arquivo.sync();
-    if (arquivo.status() != QSettings::NoError)
+    Secoes secoes;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return secoes;
+    QString atual;
+    while (!arquivo.atEnd()) {
+        const QString linha = QString::fromUtf8(arquivo.readLine()).trimmed();
+        if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']')))
+            atual = linha.mid(1, linha.size() - 2).trimmed();
+        else if (const int igual = linha.indexOf(QLatin1Char('='));
+                 igual > 0 && !linha.startsWith(QLatin1Char(';')) && !linha.startsWith(QLatin1Char('#')))
+            secoes[atual].insert(linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed());
+    }
+    return secoes;
+}
+
+// The whole file anew, written aside and renamed over the old one only once every byte is on disk: a
+// failed or short write (a full disk) leaves the old file as it was.
+void gravar(const QString& caminho, const Secoes& secoes)
+{
+    QByteArray texto;
+    for (auto s = secoes.cbegin(); s != secoes.cend(); ++s) {
+        if (s->isEmpty())
+            continue;
+        texto += '[' + s.key().toUtf8() + "]\n";
+        for (auto c = s->cbegin(); c != s->cend(); ++c)
+            texto += c.key().toUtf8() + '=' + c.value().toUtf8() + '\n';
+        texto += '\n';
+    }
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QSaveFile arquivo(caminho);
+    arquivo.setDirectWriteFallback(false);
+    // Flushed before the commit: a commit does not look at what its own flush failed to write.
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size() || !arquivo.flush() ||
+        !arquivo.commit())
         throw std::runtime_error(
             QStringLiteral("Não foi possível gravar a calibração da impressora em %1. Verifique se a pasta "
                            "existe e se há permissão de escrita.")
@@ -48,10 +92,8 @@ CalibracaoImpressoras::CalibracaoImpressoras(QString caminho) : m_caminho(std::m
 
 QPointF CalibracaoImpressoras::deslocamentoMm(const QString& impressora) const
 {
-    const QSettings arquivo(m_caminho, QSettings::IniFormat);
-    const QString g = grupo(impressora);
-    return {noPasso(arquivo.value(g + QStringLiteral("/horizontal_mm")).toDouble()),
-            noPasso(arquivo.value(g + QStringLiteral("/vertical_mm")).toDouble())};
+    const QMap<QString, QString> valores = ler(m_caminho).value(secao(impressora));
+    return {noPasso(valores.value(kHorizontal).toDouble()), noPasso(valores.value(kVertical).toDouble())};
 }
 
 void CalibracaoImpressoras::definirDeslocamentoMm(const QString& impressora, const QPointF& mm)
@@ -59,27 +101,25 @@ void CalibracaoImpressoras::definirDeslocamentoMm(const QString& impressora, con
     for (const double v : {mm.x(), mm.y()})
         if (!std::isfinite(v) || std::abs(v) > kLimiteMm + 1e-9)
             throw std::invalid_argument("deslocamento fora dos limites");
-    QDir().mkpath(QFileInfo(m_caminho).absolutePath());
-    QSettings arquivo(m_caminho, QSettings::IniFormat);
-    const QString g = grupo(impressora);
-    arquivo.setValue(g + QStringLiteral("/horizontal_mm"), QString::number(noPasso(mm.x()), 'f', 1));
-    arquivo.setValue(g + QStringLiteral("/vertical_mm"), QString::number(noPasso(mm.y()), 'f', 1));
-    gravar(arquivo, m_caminho);
+    Secoes secoes = ler(m_caminho);
+    QMap<QString, QString>& valores = secoes[secao(impressora)];
+    valores.insert(kHorizontal, QString::number(noPasso(mm.x()), 'f', 1));
+    valores.insert(kVertical, QString::number(noPasso(mm.y()), 'f', 1));
+    gravar(m_caminho, secoes);
 }
 
 int CalibracaoImpressoras::dpiPdf() const
 {
-    const int dpi = QSettings(m_caminho, QSettings::IniFormat).value(QStringLiteral("pdf/dpi")).toInt();
+    const int dpi = ler(m_caminho).value(kPdf).value(kDpi).toInt();
     return dpi >= 72 && dpi <= 2400 ? dpi : 0;
 }
 
 void CalibracaoImpressoras::definirDpiPdf(int dpi)
 {
-    QDir().mkpath(QFileInfo(m_caminho).absolutePath());
-    QSettings arquivo(m_caminho, QSettings::IniFormat);
+    Secoes secoes = ler(m_caminho);
     if (dpi > 0)
-        arquivo.setValue(QStringLiteral("pdf/dpi"), dpi);
+        secoes[kPdf].insert(kDpi, QString::number(dpi));
     else
-        arquivo.remove(QStringLiteral("pdf/dpi"));
-    gravar(arquivo, m_caminho);
+        secoes[kPdf].remove(kDpi);
+    gravar(m_caminho, secoes);
 }

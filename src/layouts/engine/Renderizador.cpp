@@ -214,11 +214,9 @@ QPageLayout Renderizador::layoutPagina(const DefinicaoLayout& definicao)
     return QPageLayout(tamanho, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
-                                  int numeroPagina, const QDate& hoje, const DestinoImpressao& destino)
+void Renderizador::desenharNaPagina(QPainter& p, const DestinoImpressao& destino,
+                                    const std::function<void(QPainter&, const QTransform&)>& desenhar)
 {
-    const DefinicaoLayout& d = layout.definicao();
-    const int porPagina = etiquetasPorPagina(d);
     const double dpiX = p.device()->logicalDpiX();
     const double dpiY = p.device()->logicalDpiY();
     p.save();
@@ -228,40 +226,60 @@ void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVe
         QTransform::fromScale(destino.pixelsPorPonto(dpiX), destino.pixelsPorPonto(dpiY)) * p.transform();
     p.scale(dpiX / 96.0, dpiY / 96.0);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QTransform base = p.transform();
-    const QRectF folha(QPointF(0, 0), tamanhoPaginaPx(d));
-    for (int k = 0; k < porPagina; ++k) {
-        const int indice = numeroPagina * porPagina + k;
-        if (indice >= linhas.size())
-            break;
-        const LinhaImpressao& linha = linhas[indice];
-        layout.antesDaBanda(linha);
-        const QRect c = celula(d, k);
-        p.setTransform(QTransform::fromTranslate(c.left(), c.top()) * base);
-        const QRectF limite(QPointF(0, 0), c.size());
-        for (const Elemento& e : d.elementos)
-            if (e.visivel && !e.naPagina)
-                desenharElemento(p, layout, e, linha, hoje, limite, pontosParaDispositivo);
-        // Elements that belong to the page follow the row printed on it.
-        p.setTransform(base);
-        for (const Elemento& e : d.elementos)
-            if (e.visivel && e.naPagina)
-                desenharElemento(p, layout, e, linha, hoje, folha, pontosParaDispositivo);
-    }
+    desenhar(p, pontosParaDispositivo);
     p.restore();
+}
+
+void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+                                  int numeroPagina, const QDate& hoje, const DestinoImpressao& destino)
+{
+    const DefinicaoLayout& d = layout.definicao();
+    const int porPagina = etiquetasPorPagina(d);
+    desenharNaPagina(p, destino, [&](QPainter& p, const QTransform& pontosParaDispositivo) {
+        const QTransform base = p.transform();
+        const QRectF folha(QPointF(0, 0), tamanhoPaginaPx(d));
+        for (int k = 0; k < porPagina; ++k) {
+            const int indice = numeroPagina * porPagina + k;
+            if (indice >= linhas.size())
+                break;
+            const LinhaImpressao& linha = linhas[indice];
+            layout.antesDaBanda(linha);
+            const QRect c = celula(d, k);
+            p.setTransform(QTransform::fromTranslate(c.left(), c.top()) * base);
+            const QRectF limite(QPointF(0, 0), c.size());
+            for (const Elemento& e : d.elementos)
+                if (e.visivel && !e.naPagina)
+                    desenharElemento(p, layout, e, linha, hoje, limite, pontosParaDispositivo);
+            // Elements that belong to the page follow the row printed on it.
+            p.setTransform(base);
+            for (const Elemento& e : d.elementos)
+                if (e.visivel && e.naPagina)
+                    desenharElemento(p, layout, e, linha, hoje, folha, pontosParaDispositivo);
+        }
+    });
+}
+
+QRect Renderizador::primeiraEtiqueta(const DefinicaoLayout& definicao)
+{
+    return celula(definicao, 0);
+}
+
+void Renderizador::iniciar(QPainter& p, QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao)
+{
+    ReterMemoriaPaginas();
+    if (auto* impressora = dynamic_cast<QPrinter*>(&dispositivo))
+        impressora->setFullPage(true);
+    dispositivo.setPageLayout(layoutPagina(definicao));
+    if (!p.begin(&dispositivo))
+        throw std::runtime_error("Não foi possível iniciar a impressão das etiquetas.");
 }
 
 void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout,
                             const QVector<LinhaImpressao>& linhas, const QDate& hoje,
                             const DestinoImpressao& destino, const std::function<bool(int, int)>& progresso)
 {
-    ReterMemoriaPaginas();
-    if (auto* impressora = dynamic_cast<QPrinter*>(&dispositivo))
-        impressora->setFullPage(true);
-    dispositivo.setPageLayout(layoutPagina(layout.definicao()));
     QPainter p;
-    if (!p.begin(&dispositivo))
-        throw std::runtime_error("Não foi possível iniciar a impressão das etiquetas.");
+    iniciar(p, dispositivo, layout.definicao());
     const int total = paginas(layout.definicao(), int(linhas.size()));
     for (int i = 0; i < total; ++i) {
         if (i > 0)

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QImage>
 #include <QPageLayout>
+#include <QRect>
+#include <QTransform>
 #include <QVector>
 #include <functional>
 
@@ -26,6 +28,17 @@ int paginas(const DefinicaoLayout& definicao, int linhas);
 // The page with no margins of its own: the layout draws its margins itself.
 QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 
+// The first label of a page (its band, or its first grid cell), in the layout's pixels from the page's
+// corner.
+QRect primeiraEtiqueta(const DefinicaoLayout& definicao);
+
+// The frame every page is drawn in for a destination: desenhar gets the painter in the layout's pixels
+// (96 per inch) from the page's corner, moved by the calibration in whole dots, and the transform from
+// the printer's dots to the device.
+void desenharNaPagina(
+    QPainter& painter, const DestinoImpressao& destino,
+    const std::function<void(QPainter&, const QTransform& pontosParaDispositivo)>& desenhar);
+
 // Page numbers count from 0. hoje is the date printed by date elements.
 void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
                     int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
@@ -40,5 +53,9 @@ void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVec
 // dpi, drawn as a page for that printer draws it, with a quiet zone around. A null image when the value
 // gives no symbol or the symbol gets less than a dot per module (the empty box).
 QImage codigoIsolado(const Elemento& e, const QString& valor, int dpi);
+
+// Readies a paged device for the layout's pages (no margins, the layout's page size) and begins painter
+// on it; throws std::runtime_error with a Portuguese message when printing cannot start.
+void iniciar(QPainter& painter, QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao);
 
 } // namespace Renderizador

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "layouts/engine/DestinoImpressao.h"
+
+#include <QRect>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+struct DefinicaoLayout;
+
+// The label a printer is calibrated with, one page of a layout's size: the outline of the layout's first
+// label, a ruler in millimetres along its top and left edges (a tick each millimetre, longer each 5,
+// numbered each 10) and an EAN-13 in the layout's barcode box, or centred in the label when the layout has
+// none. Drawn through the renderer, so the destination's offset and dot grid apply as they do to labels.
+namespace EtiquetaCalibracao {
+
+inline const QString kCodigo = QStringLiteral("7891234567895");
+
+// The outline: the first label, as far as it lies on the page, in the layout's pixels (96 per inch)
+// from the page's corner.
+QRect contorno(const DefinicaoLayout& layout);
+// Where the barcode stands, in the layout's pixels (96 per inch) from the page's corner.
+QRect caixaCodigo(const DefinicaoLayout& layout);
+
+void desenhar(QPainter& painter, const DefinicaoLayout& layout, const DestinoImpressao& destino);
+// One page onto a printer or PDF writer; throws std::runtime_error when printing does not start or the
+// page cannot be sent.
+void imprimir(QPagedPaintDevice& dispositivo, const DefinicaoLayout& layout, const DestinoImpressao& destino);
+
+} // namespace EtiquetaCalibracao

@@ -5,8 +5,22 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <cstdio>
 
 namespace {
+
+// Errors also go to the standard error output, one line each, for the session's log (and whoever
+// supports the shop) to read what the user was shown.
+void registrar(const MensagemDialogo& m)
+{
+    if (!m.erroNaoTratado && m.tipo != 2)
+        return;
+    QString texto = m.texto;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(QLatin1Char('\n'), QStringLiteral(" | "));
+    std::fprintf(stderr, "rotulim: %s: %s\n", qUtf8Printable(m.titulo), qUtf8Printable(texto));
+    std::fflush(stderr);
+}
+
 Dialogos::Respondente& respondenteAtual()
 {
     static Dialogos::Respondente respondente;
@@ -23,6 +37,7 @@ int Dialogos::exibir(const MensagemDialogo& mensagem)
 {
     if (respondenteAtual())
         return respondenteAtual()(mensagem);
+    registrar(mensagem);
 
     // A window needs the widget application and its thread.
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -17,6 +17,8 @@
 #include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
 #include "data/ErroConfiguracao.h"
+#include "data/ExplicacaoErroBanco.h"
+#include "data/FbError.h"
 #include "data/FbNumeric.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
@@ -132,8 +134,13 @@ void TfrmRotulim::executarInicio()
         [this] { m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco); });
 
     InicializarTamanhos();
-    AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
-    abrirConsultas();
+    try {
+        AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
+        abrirConsultas();
+    } catch (FbError& e) {
+        e.definirExplicacao(ExplicacaoErroBanco::aoLer(e, m_configuracao.pathBase));
+        throw;
+    }
     m_configuracaoAba->impressoraZebra()->selecionarNaAbertura(
         PainelImpressoraZebra::LerImpressoraZebraConfig(m_qryCONF));
     m_detalhes->CarregaFoto();

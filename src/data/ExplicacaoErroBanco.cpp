@@ -28,8 +28,9 @@ bool servidorInacessivel(const FbError& e)
 QString ExplicacaoErroBanco::geral(const FbError& e)
 {
     if (e.osError() == ENOSPC || e.osError() == EDQUOT)
-        return QStringLiteral("Não há espaço livre no disco do banco de dados: a operação não foi concluída e "
-                              "nada dela foi gravado. Libere espaço no disco e tente de novo.");
+        return QStringLiteral(
+            "Não há espaço livre no disco do banco de dados: a operação não foi concluída e "
+            "nada dela foi gravado. Libere espaço no disco e tente de novo.");
     return {};
 }
 
@@ -52,7 +53,8 @@ QString ExplicacaoErroBanco::aoAbrir(const FbError& e, const FbConnectionSetting
                               "vários computadores, use um servidor Firebird.")
             .arg(banco);
     if (e.osError() == ENOENT)
-        return QStringLiteral("O banco de dados %1 não foi encontrado. %2 ou restaure uma cópia de segurança.")
+        return QStringLiteral(
+                   "O banco de dados %1 não foi encontrado. %2 ou restaure uma cópia de segurança.")
             .arg(banco, kConfira);
     if (e.osError() == EISDIR)
         return QStringLiteral("%1 é uma pasta, não um arquivo de banco de dados. %2.").arg(banco, kConfira);
@@ -74,9 +76,11 @@ QString ExplicacaoErroBanco::aoAbrir(const FbError& e, const FbConnectionSetting
 
 QString ExplicacaoErroBanco::aoLer(const FbError& e, const QString& banco)
 {
-    if (e.hasCode(isc_dsql_relation_err))
-        return QStringLiteral("O banco de dados %1 não tem as tabelas do Rotulim: não é um banco deste sistema "
-                              "ou está incompleto. %2 ou restaure uma cópia de segurança.")
+    if (e.hasCode(isc_dsql_relation_err) || e.hasCode(isc_dsql_table_not_found) ||
+        e.hasCode(isc_dyn_table_not_found))
+        return QStringLiteral(
+                   "O banco de dados %1 não tem as tabelas do Rotulim: não é um banco deste sistema "
+                   "ou está incompleto. %2 ou restaure uma cópia de segurança.")
             .arg(banco, kConfira);
     return geral(e);
 }

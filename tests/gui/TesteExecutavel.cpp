@@ -1,8 +1,77 @@
 #include "ConfiguracaoTeste.h"
 #include "TesteGui.h"
+#include "data/FbConnection.h"
 #include "fixtures/BancoTeste.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+// The program started as the user starts it, on a settings folder of the test's own.
+struct Programa
+{
+    QProcess processo;
+    QElapsedTimer relogio;
+
+    void iniciar(const QString& configuracao, const QStringList& antes = {},
+                 const QMap<QString, QString>& extra = {})
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao);
+        for (auto i = extra.begin(); i != extra.end(); ++i)
+            ambiente.insert(i.key(), i.value());
+        processo.setProcessEnvironment(ambiente);
+        relogio.start();
+        if (antes.isEmpty())
+            processo.start(QStringLiteral(ROTULIM_EXECUTAVEL), {});
+        else
+            processo.start(antes.first(), antes.mid(1) << QStringLiteral(ROTULIM_EXECUTAVEL));
+        processo.waitForStarted();
+    }
+    // The first error the program showed (it also writes each to its standard error output), waiting at
+    // most limiteMs; empty when none came.
+    QString primeiroErro(int limiteMs)
+    {
+        QByteArray saida;
+        while (relogio.elapsed() < limiteMs) {
+            processo.waitForReadyRead(100);
+            saida += processo.readAllStandardError();
+            for (const QByteArray& linha : saida.split('\n'))
+                if (linha.startsWith("rotulim: "))
+                    return QString::fromUtf8(linha.mid(9));
+            if (processo.state() == QProcess::NotRunning)
+                break;
+        }
+        return {};
+    }
+    // SIGTERM, as the session ending sends it; true when the program ended within limiteMs.
+    bool terminar(int limiteMs)
+    {
+        processo.terminate();
+        const bool terminou = processo.waitForFinished(limiteMs);
+        if (!terminou) {
+            processo.kill();
+            processo.waitForFinished();
+        }
+        return terminou;
+    }
+};
+
+QByteArray win1252(const QString& texto)
+{
+    QByteArray bytes;
+    for (const QChar c : texto)
+        bytes += char(c.unicode() < 256 ? c.unicode() : '?');
+    return bytes;
+}
+
+} // namespace
 
 // The program itself, started as the user starts it.
 class TesteExecutavel : public QObject
@@ -13,6 +82,9 @@ private slots:
     void semTelaExplicaComoRodar();
     void abreESegueAberto_data();
     void abreESegueAberto();
+    void inicioComEntradaRuim_data();
+    void inicioComEntradaRuim();
+    void sigtermDuranteEsperaDoServidor();
 };
 
 void TesteExecutavel::semTelaExplicaComoRodar()
@@ -76,6 +148,240 @@ void TesteExecutavel::abreESegueAberto()
     QVERIFY2(encerrou, "SIGTERM did not end the program");
     QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
     QCOMPARE(programa.exitCode(), 0);
+}
+
+// What a shop sees when the start finds a bad settings file, a bad database or a server that does not
+// answer: the Portuguese sentence first (the engine's text after it as detail), and the window answers
+// in bounded time — within 12 s even for a server that accepts and never replies.
+void TesteExecutavel::inicioComEntradaRuim_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensagem"); // the start of the line; %1 the database, %2 the settings file
+    QTest::addColumn<QString>("detalhe");  // in the engine's text after it
+    QTest::addColumn<int>("limiteMs");
+    const QString semBanco = QStringLiteral("Rotulim: O arquivo %2 não indica o banco de dados: a chave PATH_BASE "
+                                            "da seção [ROTULIM] está ausente ou vazia.");
+    QTest::newRow("sem rotulim.ini") << "sem arquivo" << "Erro!: Erro Nivel 1" << "" << 5000;
+    QTest::newRow("rotulim.ini vazio") << "vazio" << semBanco << "" << 5000;
+    QTest::newRow("rotulim.ini com lixo") << "lixo" << semBanco << "" << 5000;
+    QTest::newRow("sem PATH_BASE") << "sem PATH_BASE" << semBanco << "" << 5000;
+    QTest::newRow("CRLF e Windows-1252, banco com acento: abre") << "crlf" << "" << "" << 4000;
+    QTest::newRow("banco inexistente")
+        << "inexistente"
+        << "Rotulim: O banco de dados %1 não foi encontrado. Confira a chave PATH_BASE do arquivo rotulim.ini "
+           "ou restaure uma cópia de segurança."
+        << "No such file or directory" << 5000;
+    QTest::newRow("banco é uma pasta")
+        << "pasta"
+        << "Rotulim: %1 é uma pasta, não um arquivo de banco de dados. Confira a chave PATH_BASE do arquivo "
+           "rotulim.ini."
+        << "Is a directory" << 5000;
+    QTest::newRow("não é um banco")
+        << "lixo no banco"
+        << "Rotulim: O arquivo %1 não é um banco de dados do Firebird: é outro tipo de arquivo ou está "
+           "danificado."
+        << "is not a valid database" << 5000;
+    QTest::newRow("banco truncado")
+        << "truncado"
+        << "Rotulim: O banco de dados %1 está danificado ou incompleto (o arquivo é menor do que deveria ou "
+           "não pôde ser lido). Restaure a última cópia de segurança."
+        << "File size is less than expected" << 5000;
+    QTest::newRow("banco ilegível")
+        << "ilegível"
+        << "Rotulim: Sem permissão para abrir o banco de dados %1. Dê ao usuário do sistema permissão de "
+           "leitura e escrita no arquivo e na sua pasta."
+        << "Permission denied" << 5000;
+    QTest::newRow("banco aberto por outro programa")
+        << "aberto"
+        << "Rotulim: O banco de dados %1 já está aberto em outro programa (outra cópia do Rotulim, neste ou em "
+           "outro computador). Na conexão local o banco só pode ser aberto por um programa de cada vez: feche "
+           "a outra cópia ou, para usar o banco em vários computadores, use um servidor Firebird."
+        << "already opened" << 5000;
+    QTest::newRow("banco sem as tabelas do sistema")
+        << "sem tabelas"
+        << "Rotulim: O banco de dados %1 não tem as tabelas do Rotulim: não é um banco deste sistema ou está "
+           "incompleto."
+        << "Table ETQ does not exist" << 5000;
+    const QString servidor = QStringLiteral(
+        "Rotulim: Não foi possível conectar ao servidor do banco de dados 127.0.0.1/%3: ele não respondeu ou "
+        "recusou a conexão. Confira se o servidor Firebird está ligado e acessível pela rede, e o endereço na "
+        "chave PATH_BASE do arquivo rotulim.ini.");
+    QTest::newRow("servidor: porta fechada") << "porta fechada" << servidor << "network request" << 12000;
+    QTest::newRow("servidor aceita e não responde") << "silencioso" << servidor << "rejected" << 12000;
+    QTest::newRow("credenciais legíveis por outros")
+        << "credenciais" << "Rotulim: O arquivo de credenciais %3 pode ser lido por outros usuários" << "" << 5000;
+}
+
+void TesteExecutavel::inicioComEntradaRuim()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, detalhe);
+    QFETCH(int, limiteMs);
+
+    QTemporaryDir base;
+    ::chmod(QFile::encodeName(base.path()).constData(), 0755); // the unprivileged run reads it too
+    const QString pasta = base.filePath(QStringLiteral("rotulim"));
+    QDir().mkpath(pasta);
+    auto escrever = [&](const QString& nome, const QByteArray& bytes, mode_t modo = 0600) {
+        QFile f(pasta + QLatin1Char('/') + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ::chmod(QFile::encodeName(f.fileName()).constData(), modo);
+    };
+    auto ini = [&](const QString& banco, const QString& conexao = QStringLiteral("Local")) {
+        escrever(QStringLiteral("rotulim.ini"),
+                 QStringLiteral("[ROTULIM]\nPATH_BASE=%1\nPATH=\nCONEXAO=%2\n").arg(banco, conexao).toUtf8());
+    };
+    escrever(QStringLiteral("credentials.ini"), "[CREDENCIAIS]\nSENHA_BANCO=masterkey\nCHAVE_APLICACAO=x\n",
+             caso == QLatin1String("credenciais") ? 0644 : 0600);
+
+    std::unique_ptr<BancoTeste> banco;
+    FbConnection segura; // "aberto": this process holds the database
+    QTcpServer ouvinte;  // "silencioso": accepts (the system does) and never answers
+    QString nomeBanco = base.filePath(QStringLiteral("etiquetas.fdb"));
+    QString porta;
+    QStringList antes;
+    QMap<QString, QString> extra;
+    if (caso == QLatin1String("sem arquivo")) {
+        QFile::remove(pasta + QStringLiteral("/credentials.ini"));
+    } else if (caso == QLatin1String("vazio")) {
+        escrever(QStringLiteral("rotulim.ini"), "");
+    } else if (caso == QLatin1String("lixo")) {
+        QByteArray lixo;
+        for (int i = 0; i < 4096; ++i)
+            lixo += char((i * 73 + 11) % 256);
+        escrever(QStringLiteral("rotulim.ini"), lixo);
+    } else if (caso == QLatin1String("sem PATH_BASE")) {
+        escrever(QStringLiteral("rotulim.ini"), "[ROTULIM]\nPATH=\nCONEXAO=Local\n");
+    } else if (caso == QLatin1String("crlf")) {
+        banco = BancoTeste::embutido();
+        nomeBanco = base.filePath(QStringLiteral("Loja São João.fdb"));
+        QVERIFY(QFile::copy(banco->arquivo(), nomeBanco));
+        escrever(QStringLiteral("rotulim.ini"),
+                 win1252(QStringLiteral("[ROTULIM]\r\nPATH_BASE=%1\r\nPATH=\r\nCONEXAO=Local\r\n").arg(nomeBanco)));
+    } else if (caso == QLatin1String("inexistente")) {
+        ini(nomeBanco);
+    } else if (caso == QLatin1String("pasta")) {
+        QDir().mkpath(nomeBanco);
+        ini(nomeBanco);
+    } else if (caso == QLatin1String("lixo no banco")) {
+        QFile f(nomeBanco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(65536, 'x'));
+        f.close();
+        ini(nomeBanco);
+    } else if (caso == QLatin1String("truncado")) {
+        banco = BancoTeste::embutido();
+        QFile original(banco->arquivo());
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QFile f(nomeBanco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original.read(8192));
+        f.close();
+        ini(nomeBanco);
+    } else if (caso == QStringLiteral("ilegível")) {
+        banco = BancoTeste::embutido();
+        QVERIFY(QFile::copy(banco->arquivo(), nomeBanco));
+        ::chmod(QFile::encodeName(nomeBanco).constData(), 0600);
+        ini(nomeBanco);
+        if (::geteuid() == 0) {
+            // The superuser reads any file: the program runs as an ordinary user, who owns its settings
+            // but not the database.
+            for (const QString& f : {pasta, pasta + QStringLiteral("/rotulim.ini"),
+                                     pasta + QStringLiteral("/credentials.ini")})
+                QVERIFY(::chown(QFile::encodeName(f).constData(), 65534, 65534) == 0);
+            const QString travas = base.filePath(QStringLiteral("travas"));
+            QDir().mkpath(travas);
+            ::chmod(QFile::encodeName(travas).constData(), 0777);
+            extra.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
+            antes = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QStringLiteral("--")};
+        } else {
+            ::chmod(QFile::encodeName(nomeBanco).constData(), 0);
+        }
+    } else if (caso == QLatin1String("aberto")) {
+        banco = BancoTeste::embutido();
+        nomeBanco = banco->arquivo();
+        segura.open(banco->settings());
+        segura.query(QStringLiteral("select count(*) from ETQ")).close();
+        ini(nomeBanco);
+    } else if (caso == QLatin1String("sem tabelas")) {
+        FbConnectionSettings s;
+        s.libraryFile = bibliotecaFirebird();
+        s.database = nomeBanco;
+        s.embedded = true;
+        FbConnection::createDatabase(s);
+        ini(nomeBanco);
+    } else if (caso == QLatin1String("porta fechada")) {
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        porta = QString::number(livre.serverPort());
+        livre.close();
+        nomeBanco = QStringLiteral("127.0.0.1/%1:/tmp/etiquetas.fdb").arg(porta);
+        ini(nomeBanco, QStringLiteral("Servidor"));
+    } else if (caso == QLatin1String("silencioso")) {
+        QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
+        ouvinte.pauseAccepting();
+        porta = QString::number(ouvinte.serverPort());
+        nomeBanco = QStringLiteral("127.0.0.1/%1:/tmp/etiquetas.fdb").arg(porta);
+        ini(nomeBanco, QStringLiteral("Servidor"));
+    } else if (caso == QLatin1String("credenciais")) {
+        banco = BancoTeste::embutido();
+        ini(banco->arquivo());
+    }
+
+    Programa programa;
+    programa.iniciar(base.path(), antes, extra);
+    const QString visto = programa.primeiroErro(mensagem.isEmpty() ? limiteMs : limiteMs + 2000);
+    const qint64 ms = programa.relogio.elapsed();
+    const bool vivo = programa.processo.state() == QProcess::Running;
+    QVERIFY2(programa.terminar(5000), "SIGTERM did not end the program");
+    qInfo("%s: %lld ms", qPrintable(caso), ms);
+
+    if (mensagem.isEmpty()) {
+        QVERIFY2(visto.isEmpty(), qPrintable(visto));
+        QVERIFY(vivo);
+        return;
+    }
+    const QString esperado =
+        QString(mensagem)
+            .replace(QStringLiteral("%1"), nomeBanco)
+            .replace(QStringLiteral("%2"), pasta + QStringLiteral("/rotulim.ini"))
+            .replace(QStringLiteral("%3"), caso == QLatin1String("credenciais") ? pasta + QStringLiteral("/credentials.ini") : porta);
+    QVERIFY2(visto.startsWith(esperado), qPrintable(visto));
+    if (!detalhe.isEmpty())
+        QVERIFY2(visto.contains(QStringLiteral("Detalhe técnico: ")) && visto.contains(detalhe), qPrintable(visto));
+    QVERIFY2(ms <= limiteMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+}
+
+// A server that never answers: the wait keeps the program responsive, and the session ending (SIGTERM)
+// ends it within a second, without a crash.
+void TesteExecutavel::sigtermDuranteEsperaDoServidor()
+{
+    QTemporaryDir base;
+    QDir().mkpath(base.filePath(QStringLiteral("rotulim")));
+    QTcpServer ouvinte;
+    QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
+    ouvinte.pauseAccepting();
+    QFile ini(base.filePath(QStringLiteral("rotulim/rotulim.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[ROTULIM]\nPATH_BASE=127.0.0.1/%1:/tmp/x.fdb\nPATH=\nCONEXAO=Servidor\n")
+                  .arg(ouvinte.serverPort())
+                  .toUtf8());
+    ini.close();
+
+    Programa programa;
+    programa.iniciar(base.path());
+    QTest::qWait(2000);
+    QCOMPARE(programa.processo.state(), QProcess::Running);
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY2(programa.terminar(3000), "SIGTERM did not end the program");
+    qInfo("terminou %lld ms após o SIGTERM", relogio.elapsed());
+    QCOMPARE(programa.processo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa.processo.exitCode(), 0);
 }
 
 ROTULIM_TESTE_GUI(TesteExecutavel)

@@ -45,6 +45,8 @@ QString textoDaCaixa(int n)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(ServidorHttps::Resposta)
+
 class TesteServicosInicio : public QObject
 {
     Q_OBJECT
@@ -311,6 +313,72 @@ private slots:
                  comEndereco ? QList<QByteArray>{"/atualizacao.php"} : QList<QByteArray>());
         QCOMPARE(m_updater->pedidosDeFim(), 0);
     }
+    // What the user gets from a service that misbehaves, and how soon after the splash the main window
+    // takes input again: the reply's time limit bounds every row.
+    void respostasDoServico_data()
+    {
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<ServidorHttps::Resposta>("resposta"); // of /mensagens.php; the update check is fine
+        QTest::addColumn<QString>("caixa");                    // the inbox text; empty: nothing shown
+        QTest::addColumn<QList<QByteArray>>("caminhos");
+        const QList<QByteArray> semMarcar{"/atualizacao.php", "/mensagens.php"};
+        const ServidorHttps::Resposta tres{200, mensagens(3)};
+        QTest::newRow("certificado sem confiança")
+            << "sem confiança" << tres << QString() << QList<QByteArray>();
+        QTest::newRow("http") << "http" << tres << QString() << QList<QByteArray>();
+        QTest::newRow("redireciona para http")
+            << "confiável" << ServidorHttps::Resposta{307, "", "http://127.0.0.1:9/mensagens.php"}
+            << QString() << semMarcar;
+        QTest::newRow("JSON quebrado")
+            << "confiável" << ServidorHttps::Resposta{200, "{\"ok\":true,\"mensagens\":[{\"id\""} << QString()
+            << semMarcar;
+        QTest::newRow("2 MB") << "confiável"
+                              << ServidorHttps::Resposta{200, mensagens(3) + QByteArray(2 * 1024 * 1024, ' ')}
+                              << QString() << semMarcar;
+        ServidorHttps::Resposta gotas{200, mensagens(3)};
+        gotas.gotejarMs = 100;
+        QTest::newRow("a conta-gotas") << "confiável" << gotas << QString() << semMarcar;
+        QTest::newRow("mudo") << "confiável" << ServidorHttps::Resposta{200, "", "", true} << QString()
+                              << semMarcar;
+        QTest::newRow("80 mensagens")
+            << "confiável" << ServidorHttps::Resposta{200, mensagens(80)} << textoDaCaixa(80)
+            << QList<QByteArray>{"/atualizacao.php", "/mensagens.php", "/mensagem_lida.php"};
+    }
+    void respostasDoServico()
+    {
+        QFETCH(QString, servidor);
+        QFETCH(ServidorHttps::Resposta, resposta);
+        QFETCH(QString, caixa);
+        QFETCH(QList<QByteArray>, caminhos);
+        m_servidor->responder("/atualizacao.php", {200, R"({"tem_atualizacao":false})"});
+        m_servidor->responder("/mensagens.php", resposta);
+        QString endereco = m_servidor->endereco();
+        ServidorHttps estranho;
+        if (servidor == QStringLiteral("sem confiança")) {
+            QVERIFY(estranho.iniciar());
+            estranho.responder("/atualizacao.php", {200, R"({"tem_atualizacao":false})"});
+            endereco = estranho.endereco();
+        } else if (servidor == QLatin1String("http")) {
+            endereco.replace(QLatin1String("https:"), QLatin1String("http:"));
+        }
+
+        auto janela = mostrar(endereco);
+
+        qInfo("%s: the main window answers %lld ms after the splash", QTest::currentDataTag(),
+              m_msAteResponder);
+        QVERIFY2(m_msAteResponder >= 0 && m_msAteResponder <= 7000,
+                 qPrintable(QString::number(m_msAteResponder)));
+        if (caixa.isEmpty()) {
+            QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
+        } else {
+            QCOMPARE(m_dialogos->mensagens().size(), 1);
+            QCOMPARE(m_dialogos->mensagens().first().titulo, kTitulo);
+            QCOMPARE(m_dialogos->mensagens().first().texto, caixa);
+        }
+        QCOMPARE(caminhosPedidos(), caminhos);
+        QCOMPARE(estranho.pedidos().size(), 0);
+    }
+
     // The inbox in the real box, however much it holds: it opens once the main window is on the screen,
     // stays within the screen with its OK reachable, and OK, Esc and the close box all close it; the
     // messages are marked read after that.

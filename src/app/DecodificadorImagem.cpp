@@ -4,22 +4,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 #include <stdexcept>
 
 namespace {
 
 const char* const kOrdem[] = {"jpeg", "png", "bmp", "gif"};
 
-QImage tentar(const QByteArray& bytes, const QByteArray& formato, QString* erro)
+// The bytes read as one format only, from the first byte.
+struct Leitura
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader leitor(&buffer, formato);
-    leitor.setDecideFormatFromContent(false);
-    QImage imagem = leitor.read();
+    QImageReader leitor;
+
+    Leitura(const QByteArray& bytes, const QByteArray& formato)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        leitor.setDevice(&buffer);
+        leitor.setFormat(formato);
+        leitor.setDecideFormatFromContent(false);
+    }
+};
+
+QImage tentar(const QByteArray& bytes, const QByteArray& formato, QString* erro)
+{
+    Leitura leitura(bytes, formato);
+    QImage imagem = leitura.leitor.read();
     if (imagem.isNull() && erro)
-        *erro = leitor.errorString();
+        *erro = leitura.leitor.errorString();
     return imagem;
 }
 
@@ -43,6 +56,40 @@ QImage DecodificadorImagem::decodificar(const QByteArray& bytes, QString* erro)
     return {};
 }
 
+QString DecodificadorImagem::motivoDaFalha(const QByteArray& bytes, const QString& qual)
+{
+    // The decoders refuse a picture whose pixels would take more than the reader's allocation limit.
+    const qint64 limite = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    for (const char* formato : kOrdem) {
+        Leitura leitura(bytes, formato);
+        const QSize tamanho = leitura.leitor.size();
+        if (limite <= 0 || !tamanho.isValid())
+            continue;
+        const int bits = QImage::toPixelFormat(leitura.leitor.imageFormat()).bitsPerPixel();
+        const qint64 bytesPorPixel = bits > 0 ? (bits + 7) / 8 : 4;
+        const qint64 pixels = qint64(tamanho.width()) * tamanho.height();
+        if (pixels * bytesPorPixel <= limite)
+            continue;
+        const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+        return QStringLiteral("%1 tem %2 × %3 pixels (%4 megapixels) e é grande demais para ser mostrada. "
+                              "Use uma imagem de até %5 megapixels.")
+            .arg(qual)
+            .arg(tamanho.width())
+            .arg(tamanho.height())
+            .arg(local.toString(qRound64(pixels / 1e6)))
+            .arg(local.toString(limite / bytesPorPixel / 1000000));
+    }
+    return QStringLiteral("%1 não está em um formato que o programa leia (JPEG, PNG, BMP ou GIF) ou está "
+                          "danificada.")
+        .arg(qual);
+}
+
+QString DecodificadorImagem::erroAoCarregar(const QByteArray& bytes, const QString& erro, const QString& qual)
+{
+    return QStringLiteral("Erro ao carregar imagem: ") + erro + QStringLiteral("\r\n") +
+           motivoDaFalha(bytes, qual);
+}
+
 bool DecodificadorImagem::extensaoAceita(const QString& arquivo)
 {
     const QString extensao = QFileInfo(arquivo).suffix().toLower();
@@ -51,7 +98,7 @@ bool DecodificadorImagem::extensaoAceita(const QString& arquivo)
            extensao == QLatin1String("gif");
 }
 
-DecodificadorImagem::Arquivo DecodificadorImagem::lerArquivo(const QString& caminho)
+DecodificadorImagem::Arquivo DecodificadorImagem::lerArquivo(const QString& caminho, const QString& qual)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -71,7 +118,7 @@ DecodificadorImagem::Arquivo DecodificadorImagem::lerArquivo(const QString& cami
     if (lido.imagem.isNull())
         lido.imagem = decodificar(lido.bytes, &erro);
     if (lido.imagem.isNull())
-        falhar(QStringLiteral("O arquivo \"%1\" não contém uma imagem que possa ser mostrada: %2")
-                   .arg(caminho, erro));
+        falhar(QStringLiteral("O arquivo \"%1\" não contém uma imagem que possa ser mostrada: %2\n%3")
+                   .arg(caminho, erro, motivoDaFalha(lido.bytes, qual)));
     return lido;
 }

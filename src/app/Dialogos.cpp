@@ -1,6 +1,7 @@
 #include "app/Dialogos.h"
 
 #include "app/CaixaMensagem.h"
+#include "app/CaixaRolavel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,6 +48,10 @@ int Dialogos::exibir(const MensagemDialogo& mensagem)
     if (mensagem.erroNaoTratado) {
         QMessageBox::critical(nullptr, mensagem.titulo, mensagem.texto);
         return 0;
+    }
+    if (mensagem.rolavel) {
+        CaixaRolavel caixa(mensagem);
+        return caixa.executar();
     }
     if (mensagem.botoes.isEmpty())
         return -1;

@@ -11,4 +11,5 @@ struct MensagemDialogo
     QStringList botoes;
     int tipo = 0;                // 0 information, 1 warning, 2 error, 3 question; anything else information
     bool erroNaoTratado = false; // true: an exception that left an event handler
+    bool rolavel = false; // a text of any length: one button, the text scrolls in a box within the screen
 };

@@ -11,6 +11,9 @@
 
 namespace {
 
+// How messages name this picture.
+const QString kQual = QStringLiteral("A imagem do produto");
+
 // Positions inside the area, whose top left corner stands at 591, 14 of the tab.
 constexpr QRect kImagem(23, 2, 105, 105);
 constexpr QRect kMarcador(25, 0, 105, 105);
@@ -82,7 +85,7 @@ void PainelImagem::CarregaFoto(const std::optional<QByteArray>& bytes)
         mostrarImagem(imagem);
         return;
     }
-    ExibirMensagem(QStringLiteral("Erro!"), QStringLiteral("Erro ao carregar imagem: ") + erro,
+    ExibirMensagem(QStringLiteral("Erro!"), DecodificadorImagem::erroAoCarregar(*bytes, erro, kQual),
                    {QStringLiteral("OK")}, 2);
     // The record does hold a picture (one this program cannot show): the view stays, so that it can be
     // removed or replaced, but it neither shows nor prints the picture of the record seen before.
@@ -128,7 +131,7 @@ void PainelImagem::btnSelecionaImagemClick()
             {QStringLiteral("OK")}, 2);
         return;
     }
-    const DecodificadorImagem::Arquivo lido = DecodificadorImagem::lerArquivo(arquivo);
+    const DecodificadorImagem::Arquivo lido = DecodificadorImagem::lerArquivo(arquivo, kQual);
     mostrarImagem(lido.imagem);
     emit imagemEscolhida(lido.bytes);
 }

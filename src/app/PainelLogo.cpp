@@ -12,6 +12,9 @@
 
 namespace {
 
+// How messages name this picture.
+const QString kQual = QStringLiteral("A logo");
+
 // Positions inside the area, whose top left corner stands at 480, 72 of the tab.
 constexpr QRect kVisor(20, 0, 105, 105);
 
@@ -67,7 +70,7 @@ void PainelLogo::CarregaLogo(const std::optional<QByteArray>& bytes)
     QString erro;
     const QImage imagem = DecodificadorImagem::decodificar(*bytes, &erro);
     if (imagem.isNull()) {
-        ExibirMensagem(QStringLiteral("Erro!"), QStringLiteral("Erro ao carregar imagem: ") + erro,
+        ExibirMensagem(QStringLiteral("Erro!"), DecodificadorImagem::erroAoCarregar(*bytes, erro, kQual),
                        {QStringLiteral("OK")}, 2);
         mostrarMarcador();
         return;
@@ -97,7 +100,7 @@ void PainelLogo::btnSelecionaLogoClick()
                        {QStringLiteral("OK")}, 2);
         return;
     }
-    const DecodificadorImagem::Arquivo lido = DecodificadorImagem::lerArquivo(arquivo);
+    const DecodificadorImagem::Arquivo lido = DecodificadorImagem::lerArquivo(arquivo, kQual);
     // As binary: into a column declared as text the picture would be taken for text on the way.
     if (m_conexao->execute(
             QStringLiteral("UPDATE TBLCONFIG SET LOGO = CAST(? AS BLOB SUB_TYPE BINARY) WHERE ID = 1"),

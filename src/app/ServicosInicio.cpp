@@ -1,5 +1,6 @@
 #include "app/ServicosInicio.h"
 
+#include "app/Dialogos.h"
 #include "app/ExibirMensagem.h"
 #include "services/ApiMensagens.h"
 #include "services/Atualizacao.h"
@@ -82,7 +83,11 @@ void ServicosInicio::mostrarMensagens(const ParametrosServico& parametros)
     const ResultadoMensagens busca = ApiMensagens::BuscarMensagens(parametros);
     if (!busca.ok || busca.mensagens.isEmpty())
         return;
-    ExibirMensagem(kTituloMensagens, ApiMensagens::textoDialogo(busca.mensagens), {QStringLiteral("OK")}, 0);
+    // However many messages, the box fits the screen and closes with OK, Esc or its close box.
+    MensagemDialogo caixa{
+        kTituloMensagens, ApiMensagens::textoDialogo(busca.mensagens), {QStringLiteral("OK")}, 0};
+    caixa.rolavel = true;
+    Dialogos::exibir(caixa);
     QVector<qint32> ids;
     ids.reserve(busca.mensagens.size());
     for (const TMensagemAPI& m : busca.mensagens)

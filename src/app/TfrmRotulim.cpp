@@ -233,7 +233,9 @@ void TfrmRotulim::showEvent(QShowEvent* evento)
     QMainWindow::showEvent(evento);
     if (!m_mostrada) {
         m_mostrada = true;
-        FormShow();
+        // The show event comes before the window is on the screen: the services, and the dialogs they may
+        // open, wait until it is.
+        QMetaObject::invokeMethod(this, &TfrmRotulim::FormShow, Qt::QueuedConnection);
     }
 }
 

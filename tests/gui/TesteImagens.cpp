@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -20,9 +21,9 @@ namespace {
 const QByteArray kGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
-QByteArray desenho(const char* formato, QColor cor = Qt::darkCyan)
+QByteArray desenho(const char* formato, QColor cor = Qt::darkCyan, QSize tamanho = {24, 16})
 {
-    QImage imagem(24, 16, QImage::Format_RGB32);
+    QImage imagem(tamanho, QImage::Format_RGB32);
     imagem.fill(cor);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -38,6 +39,13 @@ QByteArray bytesDoTipo(const QString& tipo)
     if (tipo == QLatin1String("lixo"))
         return QByteArray("isto não é uma imagem");
     return desenho(tipo.toLatin1().constData());
+}
+
+// A colour photo of 7300 x 5480 pixels: 40 megapixels, 160 MB once decoded.
+QByteArray foto40Megapixels()
+{
+    static const QByteArray bytes = desenho("jpeg", Qt::darkCyan, {7300, 5480});
+    return bytes;
 }
 
 // The record R1 with a blue PNG picture.
@@ -72,6 +80,8 @@ private slots:
     void cancelarDescartaAImagem();
     void removerImagemDoProduto();
     void imagemGuardadaIlegivel();
+    void imagemQueNaoPodeSerMostrada_data();
+    void imagemQueNaoPodeSerMostrada();
     void escolherLogo_data();
     void escolherLogo();
     void removerLogoMantemOGuardado();
@@ -271,6 +281,81 @@ void TesteImagens::imagemGuardadaIlegivel()
     // The record has a picture (it can be removed), but not R1's picture for its labels.
     QVERIFY(mostraAImagem(janela, QStringLiteral("img_produto"), QStringLiteral("sem_imagem")));
     QVERIFY(janela.detalhes()->imagemProduto().isNull());
+}
+
+// A picture or logo that cannot be shown, stored or chosen: the message names which one and, for a
+// picture larger than the decoders may hold, says so and the size to stay under.
+void TesteImagens::imagemQueNaoPodeSerMostrada_data()
+{
+    QTest::addColumn<bool>("logo");
+    QTest::addColumn<bool>("escolhida"); // through "Selecionar"; otherwise stored in the database
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("motivo"); // the message's last line
+    const QString grande =
+        QStringLiteral("%1 tem 7300 × 5480 pixels (40 megapixels) e é grande demais para ser "
+                       "mostrada. Use uma imagem de até 33 megapixels.");
+    const QString danificada = QStringLiteral(
+        "%1 não está em um formato que o programa leia (JPEG, PNG, BMP ou GIF) ou está danificada.");
+    const QByteArray cortada = desenho("png").left(30);
+    const QString produto = QStringLiteral("A imagem do produto");
+    const QString logo = QStringLiteral("A logo");
+    QTest::newRow("imagem do produto de 40 megapixels guardada")
+        << false << false << foto40Megapixels() << grande.arg(produto);
+    QTest::newRow("logo de 40 megapixels guardada")
+        << true << false << foto40Megapixels() << grande.arg(logo);
+    QTest::newRow("imagem do produto de 40 megapixels escolhida")
+        << false << true << foto40Megapixels() << grande.arg(produto);
+    QTest::newRow("logo de 40 megapixels escolhida")
+        << true << true << foto40Megapixels() << grande.arg(logo);
+    QTest::newRow("imagem do produto danificada guardada")
+        << false << false << cortada << danificada.arg(produto);
+    QTest::newRow("logo danificada guardada") << true << false << cortada << danificada.arg(logo);
+}
+
+void TesteImagens::imagemQueNaoPodeSerMostrada()
+{
+    QFETCH(bool, logo);
+    QFETCH(bool, escolhida);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, motivo);
+    QImageReader::setAllocationLimit(128); // the decoders' memory bound, in MB (Qt's default here)
+
+    JanelaTeste janela([&](FbConnection& fb) {
+        fb.execute(
+            QStringLiteral("INSERT INTO ETQ (ID, REF, MODELO, LOGO, Q20, IMAGEM) VALUES (1, 'R1', 'A', "
+                           "'S', 1, ?)"),
+            {!logo && !escolhida ? bytes : desenho("png")});
+        if (logo && !escolhida)
+            fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ? WHERE ID = 1"), {bytes});
+    });
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    if (escolhida) {
+        janela.seletor.setProximoArquivo(arquivo(QStringLiteral("foto.jpg"), bytes));
+        if (logo) {
+            janela.clicar(QStringLiteral("btnSelecionaLogo"));
+        } else {
+            janela.clicar(QStringLiteral("btnAlterar"));
+            janela.clicar(QStringLiteral("btnSelecionaImagem"));
+            janela.clicar(QStringLiteral("btnCancelar"));
+        }
+    }
+
+    QCOMPARE(janela.dialogos.mensagens().size(), 1);
+    const MensagemDialogo& m = janela.dialogos.mensagens().first();
+    if (escolhida) {
+        QVERIFY(m.erroNaoTratado);
+        QVERIFY2(m.texto.endsWith(QLatin1Char('\n') + motivo), qPrintable(m.texto));
+    } else {
+        QCOMPARE(m.titulo, QStringLiteral("Erro!"));
+        QCOMPARE(m.tipo, 2);
+        QVERIFY2(m.texto.startsWith(QStringLiteral("Erro ao carregar imagem: ")), qPrintable(m.texto));
+        QCOMPARE(m.texto.section(QStringLiteral("\r\n"), -1), motivo);
+    }
+    if (logo)
+        QVERIFY(!mostraAImagem(janela, QStringLiteral("imgLogo"), QStringLiteral("imgSem_Logo")));
+    else if (!escolhida)
+        QVERIFY(janela.detalhes()->imagemProduto().isNull());
 }
 
 void TesteImagens::escolherLogo_data()

@@ -14,12 +14,38 @@
 #include "services/Atualizacao.h"
 #include "services/ParametrosServico.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace {
 const QString kChave = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
 const QString kTitulo = QStringLiteral("📩 Mensagens");
+
+// A reply with n messages, and the inbox text they make.
+QByteArray mensagens(int n)
+{
+    QByteArray lista;
+    for (int i = 1; i <= n; ++i)
+        lista += (i > 1 ? "," : "") +
+                 QStringLiteral(R"({"id":%1,"mensagem":"Aviso %1 do fornecedor"})").arg(i).toUtf8();
+    return R"({"ok":true,"mensagens":[)" + lista + "]}";
+}
+QString textoDaCaixa(int n)
+{
+    QString texto;
+    for (int i = 1; i <= n; ++i)
+        texto += QStringLiteral("- Aviso %1 do fornecedor\r\n").arg(i);
+    return texto;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(ServidorHttps::Resposta)
 
 class TesteServicosInicio : public QObject
 {
@@ -31,6 +57,7 @@ class TesteServicosInicio : public QObject
     std::unique_ptr<DialogosFalsos> m_dialogos;
     std::unique_ptr<UpdaterFalso> m_updater;
     SaidaFalsa m_saida;
+    qint64 m_msAteResponder = -1;
 
     // rotulim.ini with the service's address (empty: no services), and the key in credentials.ini.
     void configurar(const QString& urlBaseApi)
@@ -50,11 +77,36 @@ class TesteServicosInicio : public QObject
     {
         configurar(urlBaseApi);
         auto janela = std::make_unique<TfrmRotulim>();
-        if (!m_dialogos->mensagens().isEmpty())
+        if (m_dialogos && !m_dialogos->mensagens().isEmpty())
             qWarning("start-up: %s", qPrintable(m_dialogos->mensagens().first().texto));
-        m_dialogos->limpar();
-        janela->show();
+        if (m_dialogos)
+            m_dialogos->limpar();
+        m_msAteResponder = mostrarEEsperar(*janela);
         return janela;
+    }
+    // Shows the window and waits until it takes input again, its services done (their dialogs answered at
+    // once); the milliseconds from the show.
+    static qint64 mostrarEEsperar(QWidget& janela)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        janela.show();
+        auto ms = std::make_shared<qint64>(-1);
+        quandoResponder(&janela, 0, [ms, relogio] { *ms = relogio.elapsed(); });
+        if (!QTest::qWaitFor([ms] { return *ms >= 0; }, 60000))
+            qWarning("the window did not answer within a minute");
+        return *ms;
+    }
+    // Runs feito once control is back in the main loop: not inside a request's wait, which takes no user
+    // input, nor inside a dialog.
+    static void quandoResponder(QObject* janela, int depoisMs, std::function<void()> feito)
+    {
+        QTimer::singleShot(depoisMs, janela, [janela, feito] {
+            if (QThread::currentThread()->loopLevel() > 0)
+                quandoResponder(janela, 5, feito);
+            else
+                feito();
+        });
     }
     QList<QByteArray> caminhosPedidos() const
     {
@@ -230,7 +282,7 @@ private slots:
                  m_servidor->pedidos().last().corpo);
 
         janela->hide();
-        janela->show();
+        mostrarEEsperar(*janela);
         QCOMPARE(m_servidor->pedidos().size(), 3);
     }
 
@@ -260,6 +312,159 @@ private slots:
         QCOMPARE(caminhosPedidos(),
                  comEndereco ? QList<QByteArray>{"/atualizacao.php"} : QList<QByteArray>());
         QCOMPARE(m_updater->pedidosDeFim(), 0);
+    }
+    // What the user gets from a service that misbehaves, and how soon after the splash the main window
+    // takes input again: the reply's time limit bounds every row.
+    void respostasDoServico_data()
+    {
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<ServidorHttps::Resposta>("resposta"); // of /mensagens.php; the update check is fine
+        QTest::addColumn<QString>("caixa");                    // the inbox text; empty: nothing shown
+        QTest::addColumn<QList<QByteArray>>("caminhos");
+        const QList<QByteArray> semMarcar{"/atualizacao.php", "/mensagens.php"};
+        const ServidorHttps::Resposta tres{200, mensagens(3)};
+        QTest::newRow("certificado sem confiança")
+            << "sem confiança" << tres << QString() << QList<QByteArray>();
+        QTest::newRow("http") << "http" << tres << QString() << QList<QByteArray>();
+        QTest::newRow("redireciona para http")
+            << "confiável" << ServidorHttps::Resposta{307, "", "http://127.0.0.1:9/mensagens.php"}
+            << QString() << semMarcar;
+        QTest::newRow("JSON quebrado")
+            << "confiável" << ServidorHttps::Resposta{200, "{\"ok\":true,\"mensagens\":[{\"id\""} << QString()
+            << semMarcar;
+        QTest::newRow("2 MB") << "confiável"
+                              << ServidorHttps::Resposta{200, mensagens(3) + QByteArray(2 * 1024 * 1024, ' ')}
+                              << QString() << semMarcar;
+        ServidorHttps::Resposta gotas{200, mensagens(3)};
+        gotas.gotejarMs = 100;
+        QTest::newRow("a conta-gotas") << "confiável" << gotas << QString() << semMarcar;
+        QTest::newRow("mudo") << "confiável" << ServidorHttps::Resposta{200, "", "", true} << QString()
+                              << semMarcar;
+        QTest::newRow("80 mensagens")
+            << "confiável" << ServidorHttps::Resposta{200, mensagens(80)} << textoDaCaixa(80)
+            << QList<QByteArray>{"/atualizacao.php", "/mensagens.php", "/mensagem_lida.php"};
+    }
+    void respostasDoServico()
+    {
+        QFETCH(QString, servidor);
+        QFETCH(ServidorHttps::Resposta, resposta);
+        QFETCH(QString, caixa);
+        QFETCH(QList<QByteArray>, caminhos);
+        m_servidor->responder("/atualizacao.php", {200, R"({"tem_atualizacao":false})"});
+        m_servidor->responder("/mensagens.php", resposta);
+        QString endereco = m_servidor->endereco();
+        ServidorHttps estranho;
+        if (servidor == QStringLiteral("sem confiança")) {
+            QVERIFY(estranho.iniciar());
+            estranho.responder("/atualizacao.php", {200, R"({"tem_atualizacao":false})"});
+            endereco = estranho.endereco();
+        } else if (servidor == QLatin1String("http")) {
+            endereco.replace(QLatin1String("https:"), QLatin1String("http:"));
+        }
+
+        auto janela = mostrar(endereco);
+
+        qInfo("%s: the main window answers %lld ms after the splash", QTest::currentDataTag(),
+              m_msAteResponder);
+        QVERIFY2(m_msAteResponder >= 0 && m_msAteResponder <= 7000,
+                 qPrintable(QString::number(m_msAteResponder)));
+        if (caixa.isEmpty()) {
+            QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
+        } else {
+            QCOMPARE(m_dialogos->mensagens().size(), 1);
+            QCOMPARE(m_dialogos->mensagens().first().titulo, kTitulo);
+            QCOMPARE(m_dialogos->mensagens().first().texto, caixa);
+        }
+        QCOMPARE(caminhosPedidos(), caminhos);
+        QCOMPARE(estranho.pedidos().size(), 0);
+    }
+
+    // The inbox in the real box, however much it holds: it opens once the main window is on the screen,
+    // stays within the screen with its OK reachable, and OK, Esc and the close box all close it; the
+    // messages are marked read after that.
+    void caixaDeMensagensNaTela_data()
+    {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("fechar");
+        const QString longa = QStringLiteral("Promoção de inverno em todas as lojas ").repeated(600) +
+                              QStringLiteral("x").repeated(3000);
+        QTest::newRow("80 mensagens, OK") << mensagens(80) << textoDaCaixa(80).replace("\r\n", "\n") << "OK";
+        QTest::newRow("uma mensagem muito longa, Esc")
+            << QStringLiteral(R"({"ok":true,"mensagens":[{"id":1,"mensagem":"%1"}]})").arg(longa).toUtf8()
+            << QStringLiteral("- %1\n").arg(longa) << "Esc";
+        QTest::newRow("80 mensagens, botão fechar")
+            << mensagens(80) << textoDaCaixa(80).replace("\r\n", "\n") << "fechar";
+    }
+    void caixaDeMensagensNaTela()
+    {
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, texto);
+        QFETCH(QString, fechar);
+        m_servidor->responder("/atualizacao.php", {200, R"({"tem_atualizacao":false})"});
+        m_servidor->responder("/mensagens.php", {200, resposta});
+        m_dialogos.reset(); // the real boxes
+        const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+
+        bool principalNaTela = false, fechou = false;
+        QRect moldura, ok;
+        QString titulo, visto;
+        qsizetype pedidosComACaixa = -1;
+        QTimer espera;
+        espera.setInterval(20);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            auto* caixa = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible())
+                return;
+            espera.stop();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmRotulim*>(w))
+                    principalNaTela = w->windowHandle() && w->windowHandle()->isVisible();
+            pedidosComACaixa = m_servidor->pedidos().size();
+            moldura = caixa->frameGeometry();
+            for (QLabel* l : caixa->findChildren<QLabel*>())
+                if (l->text() == kTitulo)
+                    titulo = l->text();
+            if (auto* area = caixa->findChild<QPlainTextEdit*>())
+                visto = area->toPlainText();
+            QPushButton* botaoOk = nullptr;
+            for (QPushButton* b : caixa->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("OK"))
+                    botaoOk = b;
+            if (botaoOk)
+                ok = QRect(botaoOk->mapToGlobal(QPoint()), botaoOk->size());
+            // As the user does: through the box's window, at the spot where the button is drawn.
+            if (fechar == QLatin1String("OK") && botaoOk)
+                QTest::mouseClick(caixa->windowHandle(), Qt::LeftButton, {},
+                                  botaoOk->mapTo(caixa, botaoOk->rect().center()));
+            else if (fechar == QLatin1String("Esc"))
+                QTest::keyClick(caixa->windowHandle(), Qt::Key_Escape);
+            else if (fechar == QLatin1String("fechar"))
+                caixa->windowHandle()->close();
+            fechou = !caixa->isVisible();
+            if (!fechou && botaoOk)
+                botaoOk->click(); // so that the test goes on
+        });
+        espera.start();
+
+        auto janela = mostrar(m_servidor->endereco());
+
+        QVERIFY(pedidosComACaixa >= 0);
+        QVERIFY(principalNaTela);
+        QVERIFY2(tela.contains(moldura), qPrintable(QStringLiteral("%1,%2 %3x%4 on a %5x%6 screen")
+                                                        .arg(moldura.x())
+                                                        .arg(moldura.y())
+                                                        .arg(moldura.width())
+                                                        .arg(moldura.height())
+                                                        .arg(tela.width())
+                                                        .arg(tela.height())));
+        QVERIFY(tela.contains(ok));
+        QCOMPARE(titulo, kTitulo);
+        QCOMPARE(visto, texto);
+        QVERIFY2(fechou, qPrintable(fechar));
+        QCOMPARE(pedidosComACaixa, 2); // marked only once the box is closed
+        QCOMPARE(caminhosPedidos(),
+                 (QList<QByteArray>{"/atualizacao.php", "/mensagens.php", "/mensagem_lida.php"}));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app/AplicacaoRotulim.h"
 
+#include "app/TraducaoComplementar.h"
+
 #include "app/TratadorErros.h"
 
 #include <QLibraryInfo>
@@ -18,6 +20,8 @@ void AplicacaoRotulim::instalarTraducoes()
         installTranslator(traducao);
     else
         delete traducao;
+    // Searched first: it answers only for what the toolkit's translation leaves in English.
+    installTranslator(new TraducaoComplementar(this));
 }
 
 bool AplicacaoRotulim::notify(QObject* receptor, QEvent* evento)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstdio>
 #include <pwd.h>
@@ -242,6 +243,21 @@ private Q_SLOTS:
             QFAIL("a damaged backup was restored");
         } catch (const FbError& e) {
             QVERIFY(!e.message().isEmpty());
+            if (truncado) {
+                // The Portuguese sentence first, naming the file and where the engine stopped; its own
+                // last line as the detail.
+                QVERIFY2(e.explicacao().startsWith(
+                             QStringLiteral("A restauração não terminou: o arquivo de backup %1 está incompleto "
+                                            "ou danificado")
+                                 .arg(arquivo)),
+                         qPrintable(e.explicacao()));
+                const QRegularExpression tabela(QStringLiteral("restoring data for table (\\S+)"));
+                if (const auto m = tabela.match(e.message()); m.hasMatch())
+                    QVERIFY2(e.explicacao().contains(
+                                 QStringLiteral("(parou ao restaurar os dados da tabela %1)").arg(m.captured(1))),
+                             qPrintable(e.explicacao()));
+                QVERIFY(e.textoParaUsuario().endsWith(QStringLiteral("Detalhe técnico: ") + e.message()));
+            }
         }
         ::close(cano[1]);
         ::close(cano[0]);

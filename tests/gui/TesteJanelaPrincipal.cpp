@@ -4,12 +4,15 @@
 #include "TesteGui.h"
 #include "Versao.h"
 #include "app/AbaDetalhes.h"
+#include "app/AplicacaoRotulim.h"
 #include "app/LocalizarEditor.h"
 #include "app/TfrmRotulim.h"
 #include "data/Tamanhos.h"
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +30,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void janelaEAbas();
+    void dialogoDeArquivoEmPortugues();
     void botoesDetalhes_data();
     void botoesDetalhes();
     void catalogoEncontraCadaEditorDeTamanho();
@@ -191,6 +195,20 @@ void TesteJanelaPrincipal::editoresTemLegendaOuNome()
         QVERIFY2(legendas.contains(editor) || !nome.isEmpty(), qPrintable(editor->objectName()));
     }
     QVERIFY(!aba->findChild<QWidget*>(QStringLiteral("RxDBCurrEdit1"))->isEnabled());
+}
+
+// The file dialogs list a folder's type in Portuguese: the toolkit's own translation leaves "Folder".
+void TesteJanelaPrincipal::dialogoDeArquivoEmPortugues()
+{
+    static_cast<AplicacaoRotulim*>(qApp)->instalarTraducoes();
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkdir(QStringLiteral("Fotos"));
+    QFileSystemModel modelo;
+    const QModelIndex raiz = modelo.setRootPath(pasta.path());
+    QTRY_COMPARE(modelo.rowCount(raiz), 1);
+    QCOMPARE(modelo.type(modelo.index(0, 0, raiz)), QStringLiteral("Pasta"));
+    // What the toolkit's translation has stays its own.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
 }
 
 ROTULIM_TESTE_GUI(TesteJanelaPrincipal)

@@ -4,6 +4,7 @@
 #include "data/FbError.h"
 
 #include <QPushButton>
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -31,6 +32,18 @@ void TesteTratadorErros::mostraAMensagemESegue_data()
     QTest::newRow("erro do banco num clique")
         << Lancador([] { throw FbError(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")); })
         << false << QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint");
+    // "Salvar" on a full disk: what happened in Portuguese first, the engine's text as detail.
+    QTest::newRow("disco cheio ao salvar")
+        << Lancador([] {
+               throw FbError(QStringLiteral("I/O error during \"write\" operation for file \"/dados/rotulim.fdb\"\n"
+                                            "-Error while trying to write to file\n-No space left on device"),
+                             {335544344L, 335544737L}, ENOSPC);
+           })
+        << false
+        << QStringLiteral("Não há espaço livre no disco do banco de dados: a operação não foi concluída e nada "
+                          "dela foi gravado. Libere espaço no disco e tente de novo.\r\n\r\nDetalhe técnico: "
+                          "I/O error during \"write\" operation for file \"/dados/rotulim.fdb\"\n"
+                          "-Error while trying to write to file\n-No space left on device");
     QTest::newRow("erro de configuração com acentos num clique")
         << Lancador([] { throw ErroConfiguracao(QStringLiteral("Arquivo inválido: não pôde ser lido")); })
         << false << QStringLiteral("Arquivo inválido: não pôde ser lido");

@@ -76,10 +76,12 @@ int main(int argc, char** argv)
         RegistroEtiqueta r = registro;
         if (!tipo.codigoBarras)
             r.COD_BARRAS.clear();
-        QVector<LinhaImpressao> linhas = GeradorEtiquetas::expandir(r, limpo, quantidades, nullptr);
-        if (tipo.codigoBarras)
-            for (LinhaImpressao& l : linhas)
-                l.COD_BARRAS = r.COD_BARRAS;
+        LinhasImpressao linhas;
+        for (LinhasImpressao::Grupo g : GeradorEtiquetas::expandir(r, limpo, quantidades, nullptr).grupos()) {
+            if (tipo.codigoBarras)
+                g.linha.COD_BARRAS = r.COD_BARRAS;
+            linhas.acrescentar(g.linha, g.quantidade);
+        }
         const auto preparo = despacho.preparar(limpo);
         if (!preparo.layout) {
             std::printf("%2d %-45s (Zebra: veja a saída ZPL)\n", numero, qPrintable(limpo));

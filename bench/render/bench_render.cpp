@@ -59,7 +59,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer relogio;
     relogio.start();
-    const QVector<LinhaImpressao> linhas = GeradorEtiquetas::expandir(registro, tipo, quantidades, nullptr);
+    const LinhasImpressao linhas = GeradorEtiquetas::expandir(registro, tipo, quantidades, nullptr);
     const qint64 msGeracao = relogio.elapsed();
 
     ImagensJanela imagens;

@@ -11,6 +11,8 @@
 #include "zebra/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
+#include <QLocale>
+
 namespace {
 
 void erro(const QString& texto)
@@ -38,6 +40,17 @@ void GeracaoEtiquetas::GerarEtiquetas()
     GeradorEtiquetas::TextosQuantidade quantidades;
     for (size_t i = 0; i < Tamanhos.size(); ++i)
         quantidades[i] = m_fonte.textoEditor(CatalogoTamanhos::nomeEditor(Tamanhos[i]));
+
+    // A typo in a quantity (99999) must not print a season's stock: a large job is asked first, before
+    // any number is issued.
+    qint64 total = 0;
+    for (const auto& texto : quantidades)
+        total += GeradorEtiquetas::quantidade(texto);
+    if (total > kPerguntarAcimaDe &&
+        ExibirMensagem(QStringLiteral("Confirmação"),
+                       QStringLiteral("Gerar %1 etiquetas?").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total)),
+                       {QStringLiteral("Sim"), QStringLiteral("Não")}, 3) != 0)
+        return;
 
     // A new store for every generation: if issuing a number fails, nothing of this one is printed.
     m_linhas.clear();

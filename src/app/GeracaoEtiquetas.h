@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FonteGeracao.h"
-#include "labels/LinhaImpressao.h"
+#include "labels/LinhasImpressao.h"
 #include "layouts/DespachoEtiquetas.h"
 
 #include <QDate>
@@ -24,7 +24,10 @@ public:
     void GerarEtiquetas();
 
     // The rows of the last generation (the print-row store).
-    const QVector<LinhaImpressao>& linhas() const { return m_linhas; }
+    const LinhasImpressao& linhas() const { return m_linhas; }
+
+    // More labels than this in one generation are asked before anything is done.
+    static constexpr qint64 kPerguntarAcimaDe = 10000;
     DespachoEtiquetas& despacho() { return m_despacho; }
 
     // Seams: the clock of the date elements, and the raw printer of the Zebra jobs.
@@ -37,7 +40,7 @@ private:
     FbConnection& m_conexao;
     FonteGeracao m_fonte;
     QWidget* m_janela;
-    QVector<LinhaImpressao> m_linhas;
+    LinhasImpressao m_linhas;
     DespachoEtiquetas m_despacho;
     std::function<QDate()> m_hoje;
     std::unique_ptr<ImpressoraRaw> m_impressoraRaw;

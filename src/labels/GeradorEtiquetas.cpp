@@ -25,7 +25,7 @@ QString GeradorEtiquetas::precoFormatado(const std::optional<FbNumeric>& preco, 
     return local.toCurrencyString(valor, local.currencySymbol(), 2);
 }
 
-QVector<LinhaImpressao> GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
+LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
                                                    const QString& tipoEtiqueta,
                                                    const TextosQuantidade& quantidades,
                                                    EmissorCodigoBarras* emissor, const QLocale& local)
@@ -35,10 +35,10 @@ QVector<LinhaImpressao> GeradorEtiquetas::expandir(const RegistroEtiqueta& regis
     const bool laser = tipo == TiposEtiqueta::kLaser;
     const QString preco = precoFormatado(registro.PRECO, local);
 
-    QVector<LinhaImpressao> linhas;
+    LinhasImpressao linhas;
     for (size_t i = 0; i < Tamanhos.size(); ++i) {
         const int n = quantidade(quantidades[i]);
-        for (int unidade = 0; unidade < n; ++unidade) {
+        if (n > 0) {
             LinhaImpressao linha;
             linha.MOD = registro.MODELO;
             linha.COR = registro.COR;
@@ -51,7 +51,7 @@ QVector<LinhaImpressao> GeradorEtiquetas::expandir(const RegistroEtiqueta& regis
             linha.REF = laser ? QStringLiteral("REF:") + registro.REF : registro.REF;
             if (comCodigo)
                 linha.COD_BARRAS = emissor->codigoPara(registro, linha.TAM);
-            linhas.append(std::move(linha));
+            linhas.acrescentar(std::move(linha), n);
         }
     }
     return linhas;

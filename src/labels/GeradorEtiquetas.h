@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/LinhaImpressao.h"
+#include "labels/LinhasImpressao.h"
 #include "labels/RegistroEtiqueta.h"
 
 #include <QLocale>
@@ -11,8 +11,8 @@
 
 class EmissorCodigoBarras;
 
-// Turns a label record into its print rows: one per unit of every size with a positive quantity, in
-// the order of the size catalogue.
+// Turns a label record into its print rows: every unit of every size with a positive quantity, in the
+// order of the size catalogue; a size's units are one row with their count.
 namespace GeradorEtiquetas {
 
 // The quantity editors' shown texts in catalogue order; nullopt where the window has no such editor.
@@ -28,9 +28,9 @@ int quantidade(const std::optional<QString>& texto);
 QString precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& local = QLocale::system());
 
 // The rows of one generation. Barcode numbers come from emissor for the barcode label types only (it
-// is not touched otherwise and may then be null). An error while filling a row ends the expansion with
-// that error.
-QVector<LinhaImpressao> expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
+// is not touched otherwise and may then be null), once per size. An error while filling a row ends the
+// expansion with that error.
+LinhasImpressao expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
                                  const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
                                  const QLocale& local = QLocale::system());
 

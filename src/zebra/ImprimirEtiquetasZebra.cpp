@@ -6,7 +6,7 @@
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
 
-QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo,
+QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& campoLogo,
                                bool comCodigoBarras)
 {
     // Built in one buffer of the final encoding, sized once: the logo's field is most of every label.
@@ -19,7 +19,7 @@ QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QStr
     return trabalho;
 }
 
-void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas,
+void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& linhas,
                             const QImage& logo, bool comCodigoBarras, ImpressoraRaw& saida)
 {
     if (Aparar(impressora).isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/LinhaImpressao.h"
+#include "labels/LinhasImpressao.h"
 
 #include <QImage>
 #include <QVector>
@@ -9,8 +9,8 @@ class ImpressoraRaw;
 
 // Builds the job (the logo converted once, one label per row) and sends it as one raw document. Every
 // failure is an ErroEtiqueta with the text the user sees.
-void ImprimirEtiquetasZebra(const QString& impressora, const QVector<LinhaImpressao>& linhas, const QImage& logo,
+void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& linhas, const QImage& logo,
                             bool comCodigoBarras, ImpressoraRaw& saida);
 
 // The job of the rows in UTF-8, labels one after another with nothing in between.
-QByteArray MontarTrabalhoZebra(const QVector<LinhaImpressao>& linhas, const QString& campoLogo, bool comCodigoBarras);
+QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& campoLogo, bool comCodigoBarras);

@@ -74,6 +74,14 @@ class TesteGeracao : public QObject
     RegistroEtiqueta m_registro;
     QWidget m_janela;
 
+    QVariant ler(const QString& sql)
+    {
+        FbResultSet rs = m_fb.query(sql);
+        const QVariant v = rs.next() ? rs.value(0) : QVariant();
+        rs.close();
+        return v;
+    }
+
     std::unique_ptr<GeracaoEtiquetas> geracao()
     {
         FonteGeracao fonte;
@@ -314,6 +322,66 @@ private slots:
         QCOMPARE(janela->geracao()->linhas().size(), 4);
         QCOMPARE(janela.consultar(QStringLiteral("SELECT Q38 FROM ETQ")).toInt(), 2);
         fecharPreviews();
+    }
+
+    // Above 10,000 labels the user is asked first; "Não" issues no number and prints nothing. A size's
+    // labels are one row with its count, whatever the count.
+    void muitasEtiquetas_data()
+    {
+        QTest::addColumn<QString>("q38");
+        QTest::addColumn<QString>("q39");
+        QTest::addColumn<int>("resposta"); // -1: no question
+        QTest::addColumn<QString>("pergunta");
+        QTest::newRow("10.000: sem pergunta") << "9999" << "1" << -1 << "";
+        QTest::newRow("10.001: Não") << "10000" << "1" << 1 << "Gerar 10.001 etiquetas?";
+        QTest::newRow("199.998: Sim") << "99999" << "99999" << 0 << "Gerar 199.998 etiquetas?";
+    }
+    void muitasEtiquetas()
+    {
+        QFETCH(QString, q38);
+        QFETCH(QString, q39);
+        QFETCH(int, resposta);
+        QFETCH(QString, pergunta);
+        ServidorCups cups;
+        if (!cups.iniciar()) {
+            if (ServidorTeste::emCI())
+                QFAIL(qPrintable(cups.motivo()));
+            QSKIP(qPrintable(cups.motivo()));
+        }
+        QVERIFY(cups.criarFilaRaw(QStringLiteral("ZebraTeste")));
+        m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'zebrateste' WHERE ID = 1"));
+        const QVariant baseAntes = ler(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1"));
+        m_imagens.logo = figura();
+        m_tipo = QStringLiteral("60 x 30 - Com Código Barras - ZEBRA");
+        m_quantidades = {{QStringLiteral("edtQ38"), q38}, {QStringLiteral("edtQ39"), q39}};
+        QByteArray dados;
+        QString destino;
+        auto saida = std::make_unique<ImpressoraGuardada>();
+        saida->m_destino = &destino;
+        saida->m_dados = &dados;
+        DialogosFalsos dialogos;
+        if (resposta >= 0)
+            dialogos.setProximaResposta(resposta);
+        auto g = geracao();
+        g->definirImpressoraRaw(std::move(saida));
+        g->GerarEtiquetas();
+
+        const int total = q38.toInt() + q39.toInt();
+        if (resposta >= 0) {
+            QCOMPARE(dialogos.mensagens()[0].texto, pergunta);
+            QCOMPARE(dialogos.mensagens()[0].botoes, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+        }
+        if (resposta == 1) {
+            QCOMPARE(dialogos.mensagens().size(), 1);
+            QVERIFY(dados.isEmpty());
+            QCOMPARE(ler(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1")), baseAntes);
+            return;
+        }
+        QCOMPARE(g->linhas().size(), total);
+        QCOMPARE(g->linhas().grupos().size(), 2);
+        QCOMPARE(g->linhas()[total - 1].TAM, QStringLiteral("39"));
+        QCOMPARE(dados.count("^XA"), total);
+        QCOMPARE(dialogos.mensagens().last().titulo, QStringLiteral("Ok!"));
     }
 
     void zebra_data()

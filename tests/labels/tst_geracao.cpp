@@ -28,7 +28,7 @@ GeradorEtiquetas::TextosQuantidade quantidades(const QMap<QString, QString>& por
     return q;
 }
 
-QStringList coluna(const QVector<LinhaImpressao>& linhas, const QString& nome)
+QStringList coluna(const LinhasImpressao& linhas, const QString& nome)
 {
     QStringList valores;
     for (const LinhaImpressao& l : linhas)
@@ -169,6 +169,39 @@ private Q_SLOTS:
             QCOMPARE(l.MOD, QStringLiteral("Tênis Casual"));
             QCOMPARE(l.SKU, QStringLiteral("SKU-1"));
         }
+    }
+
+    // A size's labels are one row with its count: a typo of 99999 in twenty sizes is twenty rows, not
+    // two million, and label i still reads its own size.
+    void umaLinhaPorTamanho()
+    {
+        Quantidades q;
+        const QStringList rotulos = {"33", "34", "35", "36", "37", "38", "39", "40", "41", "42",
+                                     "43", "44", "45", "46", "47", "48", "P",  "M",  "G",  "GG"};
+        for (const QString& r : rotulos)
+            q[r] = QStringLiteral("99999");
+        const LinhasImpressao linhas =
+            GeradorEtiquetas::expandir(registro(), QStringLiteral("100 x 25"), quantidades(q), nullptr);
+        QCOMPARE(linhas.size(), 1999980);
+        QCOMPARE(linhas.grupos().size(), 20);
+        QCOMPARE(linhas[0].TAM, linhas.grupos()[0].linha.TAM);
+        QCOMPARE(linhas[99998].TAM, linhas.grupos()[0].linha.TAM);
+        QCOMPARE(linhas[99999].TAM, linhas.grupos()[1].linha.TAM);
+        QCOMPARE(linhas[1999979].TAM, linhas.grupos()[19].linha.TAM);
+
+        // Walking the labels visits each row its count of times, in order.
+        LinhasImpressao poucas;
+        poucas.acrescentar(linhas.grupos()[0].linha, 3);
+        poucas.acrescentar(linhas.grupos()[1].linha, 0);
+        poucas.acrescentar(linhas.grupos()[2].linha, 2);
+        QStringList vistos;
+        for (const LinhaImpressao& l : poucas)
+            vistos << l.TAM;
+        const QString a = linhas.grupos()[0].linha.TAM;
+        const QString c = linhas.grupos()[2].linha.TAM;
+        QCOMPARE(vistos, (QStringList{a, a, a, c, c}));
+        QCOMPARE(poucas.size(), 5);
+        QCOMPARE(poucas[3].TAM, c);
     }
 
     void editorAusenteEhPulado()

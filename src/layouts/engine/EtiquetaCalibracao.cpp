@@ -135,7 +135,9 @@ void EtiquetaCalibracao::desenhar(QPainter& p, const DefinicaoLayout& layout, co
     LayoutEtiqueta calibracao(std::move(d));
     LinhaImpressao linha;
     linha.COD_BARRAS = kCodigo;
-    Renderizador::desenharPagina(p, calibracao, {linha}, 0, QDate(), destino);
+    LinhasImpressao linhas;
+    linhas.acrescentar(linha);
+    Renderizador::desenharPagina(p, calibracao, linhas, 0, QDate(), destino);
     const QRect codigo = caixaCodigo(layout);
     Renderizador::desenharNaPagina(p, destino, [&](QPainter& p, const QTransform& pontosParaDispositivo) {
         desenharReguas(p, pontosParaDispositivo, etiqueta, codigo);

@@ -230,7 +230,7 @@ void Renderizador::desenharNaPagina(QPainter& p, const DestinoImpressao& destino
     p.restore();
 }
 
-void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
                                   int numeroPagina, const QDate& hoje, const DestinoImpressao& destino)
 {
     const DefinicaoLayout& d = layout.definicao();
@@ -275,7 +275,7 @@ void Renderizador::iniciar(QPainter& p, QPagedPaintDevice& dispositivo, const De
 }
 
 void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout,
-                            const QVector<LinhaImpressao>& linhas, const QDate& hoje,
+                            const LinhasImpressao& linhas, const QDate& hoje,
                             const DestinoImpressao& destino, const std::function<bool(int, int)>& progresso)
 {
     QPainter p;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/LinhaImpressao.h"
+#include "labels/LinhasImpressao.h"
 #include "layouts/engine/DestinoImpressao.h"
 
 #include <QDate>
@@ -40,12 +40,12 @@ void desenharNaPagina(
     const std::function<void(QPainter&, const QTransform& pontosParaDispositivo)>& desenhar);
 
 // Page numbers count from 0. hoje is the date printed by date elements.
-void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
                     int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
 
 // Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
 // and may answer false to stop.
-void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const QVector<LinhaImpressao>& linhas,
+void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
               const QDate& hoje, const DestinoImpressao& destino = {},
               const std::function<bool(int feitas, int total)>& progresso = {});
 

@@ -6,12 +6,12 @@
 struct TrabalhoEtiquetas::Estado
 {
     LayoutEtiqueta layout;
-    QVector<LinhaImpressao> linhas;
+    LinhasImpressao linhas;
     QDate hoje;
     QString tipo;
 };
 
-TrabalhoEtiquetas::TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas,
+TrabalhoEtiquetas::TrabalhoEtiquetas(const LayoutEtiqueta& layout, LinhasImpressao linhas,
                                      const QDate& hoje, const QString& tipo)
     : m_estado(std::make_shared<const Estado>(Estado{layout.congelado(), std::move(linhas), hoje, tipo}))
 {
@@ -22,7 +22,7 @@ const DefinicaoLayout& TrabalhoEtiquetas::definicao() const
     return m_estado->layout.definicao();
 }
 
-const QVector<LinhaImpressao>& TrabalhoEtiquetas::linhas() const
+const LinhasImpressao& TrabalhoEtiquetas::linhas() const
 {
     return m_estado->linhas;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/LinhaImpressao.h"
+#include "labels/LinhasImpressao.h"
 #include "layouts/engine/DestinoImpressao.h"
 
 #include <QDate>
@@ -21,11 +21,11 @@ class TrabalhoEtiquetas
 {
 public:
     // tipo: the label type the job was generated for, as messages name it.
-    TrabalhoEtiquetas(const LayoutEtiqueta& layout, QVector<LinhaImpressao> linhas, const QDate& hoje,
+    TrabalhoEtiquetas(const LayoutEtiqueta& layout, LinhasImpressao linhas, const QDate& hoje,
                       const QString& tipo = {});
 
     const DefinicaoLayout& definicao() const;
-    const QVector<LinhaImpressao>& linhas() const;
+    const LinhasImpressao& linhas() const;
     QDate hoje() const;
     QString tipo() const;
     int paginas() const;

@@ -35,7 +35,8 @@ QVector<VerificacaoCodigos::Falha> VerificacaoCodigos::falhas(const TrabalhoEtiq
             codigos << &e;
     QVector<Falha> resultado;
     QSet<QPair<int, QString>> vistos;
-    for (const LinhaImpressao& linha : trabalho.linhas()) {
+    for (const LinhasImpressao::Grupo& grupo : trabalho.linhas().grupos()) {
+        const LinhaImpressao& linha = grupo.linha;
         for (int i = 0; i < codigos.size(); ++i) {
             const Elemento& e = *codigos[i];
             const QString valor = Aparar(linha.valor(e.conteudo));

@@ -11,7 +11,7 @@ bool aceito(ipp_status_t status)
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-bool enviarAoDestino(cups_dest_t* destino, cups_dinfo_t* info, const QByteArray& dados)
+bool enviarAoDestino(cups_dest_t* destino, cups_dinfo_t* info, const ImpressoraRaw::ProximaParte& proxima)
 {
     // The options saved for the destination (its instance's, for "fila/instância") go with the job, as lp
     // sends them.
@@ -25,10 +25,26 @@ bool enviarAoDestino(cups_dest_t* destino, cups_dinfo_t* info, const QByteArray&
         cupsCancelDestJob(CUPS_HTTP_DEFAULT, destino, trabalho);
         return false;
     }
-    const bool escrito =
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(), size_t(dados.size())) == HTTP_STATUS_CONTINUE;
+    bool escrito = true;
+    bool parado = false;
+    QByteArray parte;
+    for (;;) {
+        parte.clear();
+        const bool mais = proxima(parte);
+        if (!mais && !parte.isEmpty()) {
+            parado = true;
+            break;
+        }
+        if (!parte.isEmpty() &&
+            cupsWriteRequestData(CUPS_HTTP_DEFAULT, parte.constData(), size_t(parte.size())) != HTTP_STATUS_CONTINUE) {
+            escrito = false;
+            break;
+        }
+        if (!mais)
+            break;
+    }
     const bool terminado = aceito(cupsFinishDestDocument(CUPS_HTTP_DEFAULT, destino, info));
-    if (!escrito || !terminado) {
+    if (parado || !escrito || !terminado) {
         cupsCancelDestJob(CUPS_HTTP_DEFAULT, destino, trabalho);
         return false;
     }
@@ -39,6 +55,18 @@ bool enviarAoDestino(cups_dest_t* destino, cups_dinfo_t* info, const QByteArray&
 
 bool ImpressoraCups::enviar(const QString& impressora, const QByteArray& dados)
 {
+    bool dado = false;
+    return enviarEmPartes(impressora, [&](QByteArray& parte) {
+        if (dado)
+            return false;
+        parte = dados;
+        dado = true;
+        return true;
+    });
+}
+
+bool ImpressoraCups::enviarEmPartes(const QString& impressora, const ProximaParte& proxima)
+{
     // The printer list names an instance "fila/instância"; the job goes to the queue.
     const QByteArray fila = impressora.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instancia = impressora.section(QLatin1Char('/'), 1).toUtf8();
@@ -47,7 +75,7 @@ bool ImpressoraCups::enviar(const QString& impressora, const QByteArray& dados)
     if (!destino)
         return false;
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, destino);
-    const bool enviado = info && enviarAoDestino(destino, info, dados);
+    const bool enviado = info && enviarAoDestino(destino, info, proxima);
     if (info)
         cupsFreeDestInfo(info);
     cupsFreeDests(1, destino);

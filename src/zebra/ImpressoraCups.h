@@ -9,4 +9,6 @@ class ImpressoraCups : public ImpressoraRaw
 {
 public:
     bool enviar(const QString& impressora, const QByteArray& dados) override;
+    // Each part is written as it comes, so a large job never sits whole in memory.
+    bool enviarEmPartes(const QString& impressora, const ProximaParte& proxima) override;
 };

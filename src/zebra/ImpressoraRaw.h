@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // A printer that takes a document of raw bytes, passed to the device unchanged.
 class ImpressoraRaw
@@ -10,4 +11,11 @@ public:
     virtual ~ImpressoraRaw() = default;
     // One document "ZPL Job" holding all the bytes; true only when every byte was accepted.
     virtual bool enviar(const QString& impressora, const QByteArray& dados) = 0;
+
+    // The same document given in parts: proxima fills the next part and returns true, or returns false
+    // with an empty part at the end, or false with a part left in it to stop (a cancel: the job is
+    // withdrawn). True only when every part was accepted and nothing was stopped. By default the parts
+    // are gathered and sent in one go.
+    using ProximaParte = std::function<bool(QByteArray& parte)>;
+    virtual bool enviarEmPartes(const QString& impressora, const ProximaParte& proxima);
 };

@@ -20,7 +20,8 @@ QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& cam
 }
 
 void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& linhas,
-                            const QImage& logo, bool comCodigoBarras, ImpressoraRaw& saida)
+                            const QImage& logo, bool comCodigoBarras, ImpressoraRaw& saida,
+                            const std::function<bool(qsizetype, qsizetype)>& progresso)
 {
     if (Aparar(impressora).isEmpty())
         throw ErroEtiqueta(QStringLiteral("Impressora Zebra não configurada (campo imp_zebra vazio)."));
@@ -31,6 +32,27 @@ void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& li
     const QString campoLogo = ConverterLogoParaGFA(PrepararLogoZebra(logo));
     if (campoLogo.isEmpty())
         throw ErroEtiqueta(QStringLiteral("Falha ao converter logo para ZPL (^GFA)."));
-    if (!saida.enviar(impressora, MontarTrabalhoZebra(linhas, campoLogo, comCodigoBarras)))
+    // The same bytes as one buffer would hold, built and sent a few labels at a time.
+    constexpr qsizetype kEtiquetasPorParte = 64;
+    const QByteArray inicio = Zpl::inicioComLogo(campoLogo);
+    auto etiqueta = linhas.begin();
+    qsizetype feitas = 0;
+    bool cancelado = false;
+    const bool enviado = saida.enviarEmPartes(impressora, [&](QByteArray& parte) {
+        if (feitas > 0 && progresso && !progresso(feitas, linhas.size())) {
+            cancelado = true;
+            parte = QByteArrayLiteral("cancelado");
+            return false;
+        }
+        for (qsizetype n = 0; n < kEtiquetasPorParte && etiqueta != linhas.end(); ++n, ++etiqueta, ++feitas) {
+            const LinhaImpressao& l = *etiqueta;
+            Zpl::acrescentarEtiqueta(parte, inicio, comCodigoBarras ? Aparar(l.COD_BARRAS) : QString(),
+                                     Aparar(l.REF), Aparar(l.COR), Aparar(l.TAM));
+        }
+        return !parte.isEmpty();
+    });
+    if (cancelado)
+        throw ImpressaoCancelada{};
+    if (!enviado)
         throw ErroEtiqueta(QStringLiteral("Falha ao enviar ZPL para a impressora: ") + impressora);
 }

@@ -1,0 +1,14 @@
+#include "zebra/ImpressoraRaw.h"
+
+bool ImpressoraRaw::enviarEmPartes(const QString& impressora, const ProximaParte& proxima)
+{
+    QByteArray dados;
+    QByteArray parte;
+    while (proxima(parte)) {
+        dados += parte;
+        parte.clear();
+    }
+    if (!parte.isEmpty())
+        return false; // stopped
+    return enviar(impressora, dados);
+}

@@ -28,27 +28,28 @@ ImpressoraCups::Opcoes opcoesDoTrabalho(QPrinter& impressora)
 {
     ImpressoraCups::Opcoes opcoes;
     const QPageLayout pagina = impressora.pageLayout();
-    opcoes.append({"media", pagina.pageSize().key().toUtf8()});
+    opcoes.append(ImpressoraCups::Opcoes::value_type{"media", pagina.pageSize().key().toUtf8()});
     if (impressora.copyCount() > 1) {
-        opcoes.append({"copies", QByteArray::number(impressora.copyCount())});
+        opcoes.append(
+            ImpressoraCups::Opcoes::value_type{"copies", QByteArray::number(impressora.copyCount())});
         if (impressora.collateCopies())
-            opcoes.append({"Collate", "True"});
+            opcoes.append(ImpressoraCups::Opcoes::value_type{"Collate", "True"});
     }
     switch (impressora.duplex()) {
     case QPrinter::DuplexNone:
-        opcoes.append({"sides", "one-sided"});
+        opcoes.append(ImpressoraCups::Opcoes::value_type{"sides", "one-sided"});
         break;
     case QPrinter::DuplexAuto:
     case QPrinter::DuplexLongSide:
-        opcoes.append({"sides", "two-sided-long-edge"});
+        opcoes.append(ImpressoraCups::Opcoes::value_type{"sides", "two-sided-long-edge"});
         break;
     case QPrinter::DuplexShortSide:
-        opcoes.append({"sides", "two-sided-short-edge"});
+        opcoes.append(ImpressoraCups::Opcoes::value_type{"sides", "two-sided-short-edge"});
         break;
     }
     const QStringList extras = impressora.printEngine()->property(kOpcoesCups).toStringList();
     for (qsizetype i = 0; i + 1 < extras.size(); i += 2)
-        opcoes.append({extras[i].toUtf8(), extras[i + 1].toUtf8()});
+        opcoes.append(ImpressoraCups::Opcoes::value_type{extras[i].toUtf8(), extras[i + 1].toUtf8()});
     return opcoes;
 }
 
@@ -134,7 +135,9 @@ ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquet
     motor->setProperty(QPrintEngine::PPK_OutputFileName, QString());
     if (!completo)
         return Resultado::Cancelado;
-    if (ImpressoraCups::enviarPdf(impressora.printerName(), arquivo.fileName(), impressora.docName(),
+    const QString titulo =
+        impressora.docName().isEmpty() ? QStringLiteral("Etiquetas") : impressora.docName();
+    if (ImpressoraCups::enviarPdf(impressora.printerName(), arquivo.fileName(), titulo,
                                   opcoesDoTrabalho(impressora)))
         return Resultado::Impresso;
     ExibirMensagem(QStringLiteral("Erro!"),

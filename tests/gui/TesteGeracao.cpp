@@ -197,6 +197,7 @@ private slots:
         QTRY_COMPARE(previews().size(), 2);
         const int desenhadas = pagina->desenhadas();
         pagina->definirZoom(zoom * 2); // the pages kept are dropped and drawn afresh
+        pagina->viewport()->grab();
         pagina->definirZoom(zoom);
         QVERIFY(pagina->viewport()->grab().toImage() == mostrada);
         QVERIFY(pagina->desenhadas() > desenhadas);

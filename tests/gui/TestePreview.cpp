@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -109,14 +110,15 @@ QList<QStringList> codigosPorPagina(const TrabalhoEtiquetas& t)
     return codigos;
 }
 
-// Presses "Cancelar" on the progress window of a print as soon as it shows some pages done.
+// Presses "Cancelar" on the progress window of a print as soon as some pages are done (before the window
+// has had time to show itself, on a fast machine).
 void cancelarQuandoComecar(bool* cancelado)
 {
     auto* espera = new QTimer;
     espera->setInterval(5);
     QObject::connect(espera, &QTimer::timeout, [espera, cancelado] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && d->value() > 0) {
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->value() > 0) {
                 espera->stop();
                 espera->deleteLater();
                 *cancelado = true;

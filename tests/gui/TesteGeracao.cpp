@@ -3,6 +3,8 @@
 #include "TesteGui.h"
 #include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
+#include "app/PreviewEtiquetas.h"
+#include "app/VisaoPaginas.h"
 #include "data/CalibracaoImpressoras.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
@@ -14,11 +16,9 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "zebra/ImpressoraRaw.h"
 
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QPrintPreviewWidget>
 
 namespace {
 
@@ -29,18 +29,18 @@ QImage figura(Qt::GlobalColor cor = Qt::darkGreen)
     return imagem;
 }
 
-QList<QPrintPreviewDialog*> previews()
+QList<PreviewEtiquetas*> previews()
 {
-    QList<QPrintPreviewDialog*> lista;
+    QList<PreviewEtiquetas*> lista;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
+        if (auto* p = qobject_cast<PreviewEtiquetas*>(w); p && p->isVisible())
             lista << p;
     return lista;
 }
 
 void fecharPreviews()
 {
-    for (QPrintPreviewDialog* p : previews())
+    for (PreviewEtiquetas* p : previews())
         p->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -117,7 +117,8 @@ private slots:
     {
         DialogosFalsos dialogos;
         m_tipo = QStringLiteral("60 x 30 - Com Código Barras");
-        m_quantidades = {{QStringLiteral("edtQ38"), QStringLiteral("0")}, {QStringLiteral("edtQP"), QStringLiteral("x")}};
+        m_quantidades = {{QStringLiteral("edtQ38"), QStringLiteral("0")},
+                         {QStringLiteral("edtQP"), QStringLiteral("x")}};
         auto g = geracao();
         g->GerarEtiquetas();
         QCOMPARE(dialogos.mensagens().size(), 1);
@@ -134,10 +135,13 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::newRow("1 coluna sem, com branco") << "50 x 30 - 1 Coluna - Sem Código Barras " << false << ""
                                                   << "Emissão de Etiqueta";
-        QTest::newRow("100 x 150 sem foto: aviso e preview") << "100 x 150" << false << "Necessário colocar uma imagem"
-                                                             << "Emissão de Etiqueta";
-        QTest::newRow("100 x 150 com foto") << "100 x 150" << true << "" << "Emissão de Etiqueta";
-        QTest::newRow("29 x 90: janela do motor") << "29 x 90 - Com Código Barras" << false << "" << "";
+        QTest::newRow("100 x 150 sem foto: aviso e preview")
+            << "100 x 150" << false << "Necessário colocar uma imagem"
+            << "Emissão de Etiqueta";
+        QTest::newRow("100 x 150 com foto") << "100 x 150" << true << ""
+                                            << "Emissão de Etiqueta";
+        QTest::newRow("29 x 90: janela do motor") << "29 x 90 - Com Código Barras" << false << ""
+                                                  << "";
     }
     void previewPorGeracao()
     {
@@ -156,7 +160,7 @@ private slots:
         if (!aviso.isEmpty())
             QCOMPARE(dialogos.mensagens()[0].texto, aviso);
         QTRY_COMPARE(previews().size(), 2);
-        for (QPrintPreviewDialog* p : previews()) {
+        for (PreviewEtiquetas* p : previews()) {
             QVERIFY(p->isMaximized());
             QVERIFY(!p->isModal());
             if (titulo.isEmpty())
@@ -167,9 +171,9 @@ private slots:
         QCOMPARE(g->linhas().size(), 2);
     }
 
-    // A preview prints what it showed. The toolkit draws an open preview's pages again when the user
-    // prints it; a later generation on the same layout object (another record, another picture, the
-    // barcode hidden) must not reach it by then.
+    // A preview prints what it showed. An open preview draws its pages again whenever they come back into
+    // view or the zoom changes, and when the user prints; a later generation on the same layout object
+    // (another record, another picture, the barcode hidden) must not reach it by then.
     void previewImprimeOQueMostrou_data()
     {
         QTest::addColumn<QString>("tipo");
@@ -190,17 +194,21 @@ private slots:
         auto g = geracao();
         g->GerarEtiquetas();
         QTRY_COMPARE(previews().size(), 1);
-        auto* pagina = previews()[0]->findChild<QPrintPreviewWidget*>();
-        QVERIFY(pagina);
-        const QImage mostrada = pagina->grab().toImage();
+        VisaoPaginas* pagina = previews()[0]->visao();
+        const double zoom = pagina->zoom();
+        const QImage mostrada = pagina->viewport()->grab().toImage();
 
         m_tipo = depois;
         m_registro.REF = QStringLiteral("OUTRA-REF-99");
         m_imagens.produto = figura(Qt::red);
         g->GerarEtiquetas();
         QTRY_COMPARE(previews().size(), 2);
-        pagina->updatePreview(); // what printing does
-        QVERIFY(pagina->grab().toImage() == mostrada);
+        const int desenhadas = pagina->desenhadas();
+        pagina->definirZoom(zoom * 2); // the pages kept are dropped and drawn afresh
+        pagina->viewport()->grab();
+        pagina->definirZoom(zoom);
+        QVERIFY(pagina->viewport()->grab().toImage() == mostrada);
+        QVERIFY(pagina->desenhadas() > desenhadas);
     }
 
     // Before a job leaves the preview its barcodes are read back at the resolution it is drawn for. Here
@@ -239,7 +247,7 @@ private slots:
         impressora.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = pasta.filePath(QStringLiteral("etiquetas.pdf"));
         impressora.setOutputFileName(pdf);
-        emit previews()[0]->paintRequested(&impressora);
+        previews()[0]->imprimirEm(impressora);
         qunsetenv("XDG_CONFIG_HOME");
 
         if (resposta < 0) {
@@ -248,21 +256,22 @@ private slots:
             QCOMPARE(dialogos.mensagens().size(), 1);
             const MensagemDialogo& m = dialogos.mensagens()[0];
             QCOMPARE(m.titulo, QStringLiteral("Atenção!"));
-            QCOMPARE(m.texto, QStringLiteral("O código de barras %1 da referência A1, tamanho 38, na etiqueta "
-                                             "\"60 x 30 - Com Código Barras\" não pôde ser lido de volta a 72 "
-                                             "dpi: impresso assim, o leitor pode não reconhecê-lo.\r\n\r\n"
-                                             "Deseja imprimir assim mesmo?")
-                                  .arg(g->linhas()[0].COD_BARRAS));
+            QCOMPARE(m.texto,
+                     QStringLiteral("O código de barras %1 da referência A1, tamanho 38, na etiqueta "
+                                    "\"60 x 30 - Com Código Barras\" não pôde ser lido de volta a 72 "
+                                    "dpi: impresso assim, o leitor pode não reconhecê-lo.\r\n\r\n"
+                                    "Deseja imprimir assim mesmo?")
+                         .arg(g->linhas()[0].COD_BARRAS));
             QCOMPARE(m.botoes, (QStringList{QStringLiteral("Imprimir assim"), QStringLiteral("Cancelar")}));
         }
         QCOMPARE(QFile::exists(pdf), arquivo);
         if (!arquivo)
             return;
         QProcess gs;
-        gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                        QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pgmraw"),
-                                        QStringLiteral("-r203"),
-                                        QStringLiteral("-sOutputFile=%1/p%d.pgm").arg(pasta.path()), pdf});
+        gs.start(QStringLiteral("gs"),
+                 {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                  QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pgmraw"), QStringLiteral("-r203"),
+                  QStringLiteral("-sOutputFile=%1/p%d.pgm").arg(pasta.path()), pdf});
         QVERIFY(gs.waitForFinished(60000) && gs.exitCode() == 0);
         int lidos = 0;
         for (int i = 1; i <= 2; ++i)
@@ -305,8 +314,9 @@ private slots:
     void peloBotaoDaJanela()
     {
         JanelaTeste janela([](FbConnection& fb) {
-            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q38, QTDP, LOGO) VALUES "
-                                      "(1, 'A1', 'Preto', 'Tênis', '60 x 30 - Com Código Barras', 2, 1, 'N')"));
+            fb.execute(
+                QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q38, QTDP, LOGO) VALUES "
+                               "(1, 'A1', 'Preto', 'Tênis', '60 x 30 - Com Código Barras', 2, 1, 'N')"));
         });
         janela->listagem()->btnPesquisaClick();
         janela->listagem()->dbgListagemDblClick();
@@ -389,11 +399,12 @@ private slots:
         QTest::addColumn<QString>("impressora");
         QTest::addColumn<bool>("comLogo");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("sem impressora") << "" << true
-                                        << "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de "
-                                           "configuração.";
-        QTest::newRow("não instalada") << "Sumiu" << true
-                                       << "A impressora configurada não está instalada no Windows:\r\nSumiu";
+        QTest::newRow("sem impressora")
+            << "" << true
+            << "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de "
+               "configuração.";
+        QTest::newRow("não instalada")
+            << "Sumiu" << true << "A impressora configurada não está instalada no Windows:\r\nSumiu";
         QTest::newRow("sem logo") << "zebrateste" << false
                                   << "Logo não carregada. Configure o LOGO na tabela de configuração.";
         QTest::newRow("enviada") << "zebrateste" << true << "Etiquetas enviadas para a Zebra:\r\nzebrateste";

@@ -1,0 +1,147 @@
+#include "app/ImpressaoEtiquetas.h"
+
+#include "app/DestinoDaImpressora.h"
+#include "app/ExibirMensagem.h"
+#include "app/VerificacaoAntesDeImprimir.h"
+#include "layouts/engine/DefinicaoLayout.h"
+#include "layouts/engine/Renderizador.h"
+#include "layouts/engine/TrabalhoEtiquetas.h"
+#include "zebra/ImpressoraCups.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+
+namespace {
+
+// The toolkit's key for the spooler options its print dialog collects.
+constexpr auto kOpcoesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// What the toolkit itself tells the spooler with a job, from the printer's settings.
+ImpressoraCups::Opcoes opcoesDoTrabalho(QPrinter& impressora)
+{
+    ImpressoraCups::Opcoes opcoes;
+    const QPageLayout pagina = impressora.pageLayout();
+    opcoes.append(ImpressoraCups::Opcoes::value_type{"media", pagina.pageSize().key().toUtf8()});
+    if (impressora.copyCount() > 1) {
+        opcoes.append(
+            ImpressoraCups::Opcoes::value_type{"copies", QByteArray::number(impressora.copyCount())});
+        if (impressora.collateCopies())
+            opcoes.append(ImpressoraCups::Opcoes::value_type{"Collate", "True"});
+    }
+    switch (impressora.duplex()) {
+    case QPrinter::DuplexNone:
+        opcoes.append(ImpressoraCups::Opcoes::value_type{"sides", "one-sided"});
+        break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide:
+        opcoes.append(ImpressoraCups::Opcoes::value_type{"sides", "two-sided-long-edge"});
+        break;
+    case QPrinter::DuplexShortSide:
+        opcoes.append(ImpressoraCups::Opcoes::value_type{"sides", "two-sided-short-edge"});
+        break;
+    }
+    const QStringList extras = impressora.printEngine()->property(kOpcoesCups).toStringList();
+    for (qsizetype i = 0; i + 1 < extras.size(); i += 2)
+        opcoes.append(ImpressoraCups::Opcoes::value_type{extras[i].toUtf8(), extras[i + 1].toUtf8()});
+    return opcoes;
+}
+
+// The progress window: the engine's own text for the layouts that keep its settings.
+std::unique_ptr<QProgressDialog> progresso(const TrabalhoEtiquetas& trabalho, int total, QWidget* janela)
+{
+    const QString texto = trabalho.definicao().previewPadrao ? QStringLiteral("Preparando as páginas...")
+                                                             : QStringLiteral("Imprimindo etiquetas...");
+    auto dialogo = std::make_unique<QProgressDialog>(texto, QStringLiteral("Cancelar"), 0, total, janela);
+    dialogo->setWindowTitle(QStringLiteral("Rotulim"));
+    dialogo->setWindowModality(Qt::WindowModal);
+    dialogo->setAutoReset(false);
+    dialogo->setAutoClose(false);
+    dialogo->setMinimumDuration(300);
+    dialogo->setValue(0);
+    return dialogo;
+}
+
+// Every page chosen in the print dialog, one at a time; false when the user cancelled.
+bool desenharPaginas(const TrabalhoEtiquetas& trabalho, QPrinter& impressora, const DestinoImpressao& destino,
+                     QWidget* janela)
+{
+    const int total = trabalho.paginas();
+    const QPageRanges faixas = impressora.pageRanges();
+    auto janelaProgresso = progresso(trabalho, total, janela);
+    QPainter p;
+    Renderizador::iniciar(p, impressora, trabalho.definicao());
+    QElapsedTimer desdeEventos;
+    desdeEventos.start();
+    bool primeira = true;
+    for (int i = 0; i < total; ++i) {
+        if (!faixas.isEmpty() && !faixas.contains(i + 1))
+            continue;
+        if (!primeira)
+            impressora.newPage();
+        primeira = false;
+        trabalho.desenharPagina(p, i, destino);
+        // The window answers while the pages go out, without paying for it on every small page.
+        if (desdeEventos.elapsed() >= 30 || i + 1 == total) {
+            janelaProgresso->setValue(i + 1);
+            QApplication::processEvents();
+            desdeEventos.restart();
+        }
+        if (janelaProgresso->wasCanceled()) {
+            p.end();
+            return false;
+        }
+    }
+    p.end();
+    return true;
+}
+
+} // namespace
+
+ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquetas& trabalho,
+                                                           QPrinter& impressora, QWidget* janela)
+{
+    const DestinoImpressao destino = DestinoDaImpressora::para(impressora, trabalho.definicao());
+    if (!VerificacaoAntesDeImprimir::liberar(trabalho, destino.dpi))
+        return Resultado::Recusado; // nothing begun, nothing printed
+
+    if (DestinoDaImpressora::ehArquivoPdf(impressora)) {
+        if (desenharPaginas(trabalho, impressora, destino, janela))
+            return Resultado::Impresso;
+        QFile::remove(impressora.outputFileName()); // a part of a job is no job
+        return Resultado::Cancelado;
+    }
+
+    // The pages go to a file of our own, in the printer's format; the spooler gets it when it is whole.
+    QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/rotulim-impressao-XXXXXX"));
+    if (!arquivo.open())
+        throw std::runtime_error("Não foi possível preparar a impressão das etiquetas.");
+    arquivo.close();
+    QPrintEngine* motor = impressora.printEngine();
+    motor->setProperty(QPrintEngine::PPK_OutputFileName, arquivo.fileName());
+    bool completo = false;
+    try {
+        completo = desenharPaginas(trabalho, impressora, destino, janela);
+    } catch (...) {
+        motor->setProperty(QPrintEngine::PPK_OutputFileName, QString());
+        throw;
+    }
+    motor->setProperty(QPrintEngine::PPK_OutputFileName, QString());
+    if (!completo)
+        return Resultado::Cancelado;
+    const QString titulo =
+        impressora.docName().isEmpty() ? QStringLiteral("Etiquetas") : impressora.docName();
+    if (ImpressoraCups::enviarPdf(impressora.printerName(), arquivo.fileName(), titulo,
+                                  opcoesDoTrabalho(impressora)))
+        return Resultado::Impresso;
+    ExibirMensagem(QStringLiteral("Erro!"),
+                   QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(impressora.printerName()),
+                   {QStringLiteral("OK")}, 2);
+    return Resultado::Falhou;
+}

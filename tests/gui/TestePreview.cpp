@@ -1,0 +1,384 @@
+#include "DialogosFalsos.h"
+#include "TesteGui.h"
+#include "app/PreviewEtiquetas.h"
+#include "app/VisaoPaginas.h"
+#include "data/Tamanhos.h"
+#include "fixtures/Decodificador.h"
+#include "fixtures/ServidorCups.h"
+#include "labels/Ean13.h"
+#include "labels/GeradorEtiquetas.h"
+#include "layouts/DespachoEtiquetas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// n labels of a type; each row its own EAN-13 (2000000000xxC) so every page can be told apart.
+TrabalhoEtiquetas trabalho(const QString& tipo, int n, int primeiroCodigo = 1)
+{
+    RegistroEtiqueta registro;
+    registro.REF = QStringLiteral("A1");
+    registro.MODELO = QStringLiteral("Tênis");
+    registro.COD_BARRAS = QStringLiteral("2000000000015");
+    GeradorEtiquetas::TextosQuantidade quantidades;
+    quantidades[52] = QString::number(n);
+    const LinhasImpressao geradas = GeradorEtiquetas::expandir(registro, tipo, quantidades, nullptr);
+    QVector<LinhaImpressao> linhas(geradas.begin(), geradas.end());
+    if (!linhas.isEmpty() && !linhas[0].COD_BARRAS.isEmpty())
+        for (int i = 0; i < linhas.size(); ++i) {
+            const QString base = QStringLiteral("2000000%1").arg(primeiroCodigo + i, 5, 10, QLatin1Char('0'));
+            linhas[i].COD_BARRAS = base + QString::number(Ean13::digitoVerificador(base));
+        }
+    static DespachoEtiquetas despacho([] { return ImagensJanela(); });
+    return TrabalhoEtiquetas(*despacho.preparar(GeradorEtiquetas::tipoLimpo(tipo)).layout, linhas,
+                             QDate(2024, 5, 17), GeradorEtiquetas::tipoLimpo(tipo));
+}
+
+PreviewEtiquetas* abrir(const TrabalhoEtiquetas& t)
+{
+    PreviewEtiquetas* p = PreviewEtiquetas::abrir(t, nullptr);
+    p->visao()->viewport()->grab(); // drawn as on screen
+    return p;
+}
+
+void fechar(PreviewEtiquetas* p)
+{
+    p->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A PDF file printer, as the print dialog leaves it when the user prints to a file.
+struct ImpressoraPdf : QPrinter
+{
+    explicit ImpressoraPdf(const QString& arquivo) : QPrinter(QPrinter::HighResolution)
+    {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(arquivo);
+    }
+};
+
+QString executar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.start(programa, argumentos);
+    if (!processo.waitForFinished(120000) || processo.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// Pages of a PDF file: each page's size in points and the barcodes read on it at 203 dpi.
+struct PaginaPdf
+{
+    QSizeF pontos;
+    QStringList codigos;
+};
+QList<PaginaPdf> lerPdf(const QString& pdf)
+{
+    QList<PaginaPdf> paginas;
+    const QString info =
+        executar(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                             QStringLiteral("9999"), pdf});
+    static const QRegularExpression tamanho(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    for (auto m = tamanho.globalMatch(info); m.hasNext();) {
+        const auto r = m.next();
+        paginas.append({QSizeF(r.captured(1).toDouble(), r.captured(2).toDouble()), {}});
+    }
+    QTemporaryDir pasta;
+    executar(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-aa"), QStringLiteral("no"),
+              QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-gray"), pdf,
+              pasta.filePath(QStringLiteral("p"))});
+    QStringList imagens = QDir(pasta.path()).entryList({QStringLiteral("p-*.pgm")}, QDir::Files, QDir::Name);
+    for (int i = 0; i < imagens.size() && i < paginas.size(); ++i)
+        for (const CodigoLido& c : lerCodigos(QImage(pasta.filePath(imagens[i]))))
+            paginas[i].codigos << c.texto;
+    return paginas;
+}
+
+// The codes of a job's rows, page by page (one label per page in these layouts).
+QList<QStringList> codigosPorPagina(const TrabalhoEtiquetas& t)
+{
+    QList<QStringList> codigos;
+    for (const LinhaImpressao& l : t.linhas())
+        codigos.append({l.COD_BARRAS});
+    return codigos;
+}
+
+// Presses "Cancelar" on the progress window of a print as soon as some pages are done (before the window
+// has had time to show itself, on a fast machine).
+void cancelarQuandoComecar(bool* cancelado)
+{
+    auto* espera = new QTimer;
+    espera->setInterval(5);
+    QObject::connect(espera, &QTimer::timeout, [espera, cancelado] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->value() > 0) {
+                espera->stop();
+                espera->deleteLater();
+                *cancelado = true;
+                d->findChild<QPushButton*>()->click();
+                return;
+            }
+    });
+    espera->start();
+}
+
+} // namespace
+
+// The preview window: pages as the job lays them out, navigation, zoom, and what it prints.
+class TestePreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InicializarTamanhos(); }
+
+    void paginasETamanho_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("etiquetas");
+        QTest::addColumn<int>("paginas");
+        QTest::addColumn<QSizeF>("mm");
+        QTest::newRow("60 x 30: uma por página") << "60 x 30 - Com Código Barras" << 5 << 5 << QSizeF(60, 30);
+        QTest::newRow("50 x 30 em 2 colunas")
+            << "50 x 30 - 2 Colunas - Com Código Barras" << 5 << 3 << QSizeF(100, 30);
+        QTest::newRow("laser: 27 por folha carta")
+            << "25,4 x 66,7 (laser)" << 30 << 2 << QSizeF(215.9, 279.4);
+    }
+    void paginasETamanho()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, etiquetas);
+        QFETCH(int, paginas);
+        QFETCH(QSizeF, mm);
+        PreviewEtiquetas* p = abrir(trabalho(tipo, etiquetas));
+        QCOMPARE(p->visao()->paginas(), paginas);
+        QCOMPARE(p->textoPagina(), QStringLiteral("1 / %1").arg(paginas));
+        // The page setup starts from the job's own page, not the printer's usual paper.
+        const QSizeF pagina = p->impressora().pageLayout().fullRect(QPageLayout::Millimeter).size();
+        QVERIFY2(qAbs(pagina.width() - mm.width()) < 0.1 && qAbs(pagina.height() - mm.height()) < 0.1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(pagina.width()).arg(pagina.height())));
+        fechar(p);
+    }
+
+    // The keys and buttons of navigation; the last page is drawn when reached.
+    void navegacao()
+    {
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 20));
+        QApplication::setActiveWindow(p);
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QSignalSpy mostradas(p->visao(), &VisaoPaginas::paginaMostrada);
+        const auto tecla = [p](Qt::Key k) { QTest::keyClick(p->visao(), k); };
+        tecla(Qt::Key_End);
+        QCOMPARE(p->textoPagina(), QStringLiteral("20 / 20"));
+        p->visao()->viewport()->grab();
+        QVERIFY(mostradas.contains(QVariantList{19}));
+        tecla(Qt::Key_PageUp);
+        QCOMPARE(p->textoPagina(), QStringLiteral("19 / 20"));
+        tecla(Qt::Key_Home);
+        QCOMPARE(p->textoPagina(), QStringLiteral("1 / 20"));
+        tecla(Qt::Key_PageDown);
+        QCOMPARE(p->visao()->paginaAtual(), 1);
+        p->acao(QStringLiteral("ultimaPagina"))->trigger();
+        QCOMPARE(p->visao()->paginaAtual(), 19);
+        p->acao(QStringLiteral("primeiraPagina"))->trigger();
+        auto* campo = p->findChild<QLineEdit*>(QStringLiteral("edtPagina"));
+        campo->setText(QStringLiteral("7"));
+        emit campo->editingFinished();
+        QCOMPARE(p->visao()->paginaAtual(), 6);
+        QCOMPARE(p->textoPagina(), QStringLiteral("7 / 20"));
+        QVERIFY(
+            p->acao(QStringLiteral("imprimir"))->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
+        fechar(p);
+    }
+
+    void zoom_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("com vírgula") << "514,9%"
+                                     << "514,9%";
+        QTest::newRow("sem o sinal") << "50"
+                                     << "50,0%";
+        QTest::newRow("acima do máximo") << "1.500,0 %"
+                                         << "1.000,0%";
+        QTest::newRow("não é número: fica o anterior") << "abc"
+                                                       << "100,0%";
+    }
+    void zoom()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 3));
+        p->visao()->definirZoom(1.0);
+        auto* caixa = p->findChild<QComboBox*>(QStringLiteral("cbbZoom"));
+        caixa->setEditText(digitado);
+        emit caixa->lineEdit()->editingFinished();
+        QCOMPARE(p->textoZoom(), mostrado);
+        QCOMPARE(PreviewEtiquetas::formatarZoom(p->visao()->zoom()), mostrado);
+        fechar(p);
+    }
+
+    // Fitting follows the window; a step of zoom leaves the fitting and shows its value.
+    void ajustes()
+    {
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 3));
+        p->acao(QStringLiteral("ajustarLargura"))->trigger();
+        const double largura = p->visao()->zoom();
+        const int util = p->visao()->viewport()->width();
+        QVERIFY(qAbs(60 / 25.4 * p->visao()->logicalDpiX() * largura - (util - 24)) < 1);
+        QCOMPARE(p->textoZoom(), PreviewEtiquetas::formatarZoom(largura));
+        p->acao(QStringLiteral("aumentarZoom"))->trigger();
+        QCOMPARE(p->visao()->zoom(), largura * 1.25);
+        QVERIFY(!p->acao(QStringLiteral("ajustarLargura"))->isChecked());
+        QCOMPARE(p->textoZoom(), PreviewEtiquetas::formatarZoom(largura * 1.25));
+        fechar(p);
+    }
+
+    // Only the pages in view are drawn, and what is kept of them stays within its bound however far
+    // the user goes.
+    void desenhaSoOQueSeVe()
+    {
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Sem Código Barras"), 10000));
+        QCOMPARE(p->visao()->paginas(), 10000);
+        QVERIFY(p->visao()->desenhadas() <= 2);
+        p->acao(QStringLiteral("ajustarLargura"))->trigger();
+        for (int i = 0; i < 400; ++i) {
+            p->visao()->irParaPagina(i * 25);
+            p->visao()->viewport()->grab();
+        }
+        QVERIFY(p->visao()->desenhadas() >= 400);
+        QVERIFY(p->visao()->desenhadas() <= 2 * 400 + 2);
+        QVERIFY(p->visao()->guardadas() < 400);
+        QVERIFY(p->visao()->bytesGuardados() <= VisaoPaginas::BytesGuardados);
+        fechar(p);
+    }
+
+    // What goes to a PDF file is the pages shown: as many, the same size, each with its own label.
+    void imprimeEmPdfOQueMostra_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QSizeF>("pontos");
+        QTest::newRow("60 x 30") << "60 x 30 - Com Código Barras" << QSizeF(170.08, 85.04);
+        QTest::newRow("29 x 90, da janela do motor") << "29 x 90 - Com Código Barras" << QSizeF(82.2, 255.12);
+    }
+    void imprimeEmPdfOQueMostra()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QSizeF, pontos);
+        QTemporaryDir pasta;
+        DialogosFalsos dialogos;
+        const TrabalhoEtiquetas t = trabalho(tipo, 4);
+        PreviewEtiquetas* p = abrir(t);
+        ImpressoraPdf pdf(pasta.filePath(QStringLiteral("e.pdf")));
+        QCOMPARE(p->imprimirEm(pdf), ImpressaoEtiquetas::Resultado::Impresso);
+        const QList<PaginaPdf> paginas = lerPdf(pdf.outputFileName());
+        QCOMPARE(paginas.size(), p->visao()->paginas());
+        QList<QStringList> lidos;
+        for (const PaginaPdf& pagina : paginas) {
+            QVERIFY(qAbs(pagina.pontos.width() - pontos.width()) < 0.5 &&
+                    qAbs(pagina.pontos.height() - pontos.height()) < 0.5);
+            lidos << pagina.codigos;
+        }
+        QCOMPARE(lidos, codigosPorPagina(t));
+        QVERIFY(dialogos.mensagens().isEmpty());
+        fechar(p);
+    }
+
+    // Two previews open at once, each printing its own labels.
+    void duasPreviewsCadaUmaOSeu()
+    {
+        QTemporaryDir pasta;
+        DialogosFalsos dialogos;
+        const TrabalhoEtiquetas a = trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 2, 100);
+        const TrabalhoEtiquetas b = trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 3, 200);
+        PreviewEtiquetas* pa = abrir(a);
+        PreviewEtiquetas* pb = abrir(b);
+        ImpressoraPdf pdfB(pasta.filePath(QStringLiteral("b.pdf")));
+        ImpressoraPdf pdfA(pasta.filePath(QStringLiteral("a.pdf")));
+        QCOMPARE(pb->imprimirEm(pdfB), ImpressaoEtiquetas::Resultado::Impresso);
+        QCOMPARE(pa->imprimirEm(pdfA), ImpressaoEtiquetas::Resultado::Impresso);
+        for (auto [arquivo, t] : {std::pair{pdfA.outputFileName(), a}, std::pair{pdfB.outputFileName(), b}}) {
+            QList<QStringList> lidos;
+            for (const PaginaPdf& pagina : lerPdf(arquivo))
+                lidos << pagina.codigos;
+            QCOMPARE(lidos, codigosPorPagina(t));
+        }
+        fechar(pa);
+        fechar(pb);
+    }
+
+    // A long print cancelled from its progress window leaves nothing: no file, nothing spooled.
+    void cancelarImpressaoLonga_data()
+    {
+        QTest::addColumn<bool>("naImpressora");
+        QTest::newRow("arquivo PDF") << false;
+        QTest::newRow("impressora") << true;
+    }
+    void cancelarImpressaoLonga()
+    {
+        QFETCH(bool, naImpressora);
+        std::unique_ptr<ServidorCups> cups;
+        if (naImpressora) {
+            INICIAR_CUPS(cups);
+            QVERIFY(cups->criarFilaRaw(QStringLiteral("Termica")));
+        }
+        QTemporaryDir pasta;
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Sem Código Barras"), 20000));
+        ImpressoraPdf pdf(pasta.filePath(QStringLiteral("longo.pdf")));
+        QPrinter impressora(QPrinter::HighResolution);
+        if (naImpressora)
+            impressora.setPrinterName(QStringLiteral("Termica"));
+        bool cancelado = false;
+        cancelarQuandoComecar(&cancelado);
+        QCOMPARE(p->imprimirEm(naImpressora ? impressora : static_cast<QPrinter&>(pdf)),
+                 ImpressaoEtiquetas::Resultado::Cancelado);
+        QVERIFY(cancelado);
+        QVERIFY(!QFile::exists(pdf.outputFileName()));
+        if (naImpressora) {
+            QTest::qWait(200); // anything sent would have reached the listener by now
+            QCOMPARE(cups->conexoes(), 0);
+            QVERIFY(QDir::temp().entryList({QStringLiteral("rotulim-impressao-*")}).isEmpty());
+        }
+        QVERIFY(dialogos.mensagens().isEmpty());
+        fechar(p);
+    }
+
+    // A whole print reaches the printer as one job with every page.
+    void imprimeNaImpressora()
+    {
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY(cups->criarFilaRaw(QStringLiteral("Termica")));
+        DialogosFalsos dialogos;
+        const TrabalhoEtiquetas t = trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 3);
+        PreviewEtiquetas* p = abrir(t);
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPrinterName(QStringLiteral("Termica"));
+        QCOMPARE(p->imprimirEm(impressora), ImpressaoEtiquetas::Resultado::Impresso);
+        // A raw queue passes the document on as the program wrote it.
+        QTRY_VERIFY_WITH_TIMEOUT(cups->recebido().contains("%%EOF"), 30000);
+        QTemporaryDir pasta;
+        QFile recebido(pasta.filePath(QStringLiteral("r.pdf")));
+        QVERIFY(recebido.open(QIODevice::WriteOnly));
+        recebido.write(cups->recebido().mid(cups->recebido().indexOf("%PDF")));
+        recebido.close();
+        QList<QStringList> lidos;
+        for (const PaginaPdf& pagina : lerPdf(recebido.fileName()))
+            lidos << pagina.codigos;
+        QCOMPARE(lidos, codigosPorPagina(t));
+        QCOMPARE(cups->conexoes(), 1);
+        fechar(p);
+    }
+};
+
+ROTULIM_TESTE_GUI(TestePreview)
+#include "TestePreview.moc"

@@ -11,7 +11,11 @@
 #include "zebra/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QProgressDialog>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -99,7 +103,26 @@ void GeracaoEtiquetas::imprimirZebra(bool comCodigoBarras)
         erro(QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
         return;
     }
-    ImprimirEtiquetasZebra(impressora, m_linhas, logo, comCodigoBarras, *m_impressoraRaw);
+    // Past a second of sending, a progress window with "Cancelar"; the window is painted meanwhile.
+    QProgressDialog progresso(QStringLiteral("Enviando etiquetas para a Zebra..."), QStringLiteral("Cancelar"), 0,
+                              int(std::min<qsizetype>(m_linhas.size(), INT_MAX)), m_janela);
+    progresso.setWindowTitle(QStringLiteral("Rotulim"));
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(1000);
+    try {
+        ImprimirEtiquetasZebra(impressora, m_linhas, logo, comCodigoBarras, *m_impressoraRaw,
+                               [&](qsizetype feitas, qsizetype) {
+                                   progresso.setValue(int(std::min<qsizetype>(feitas, INT_MAX)));
+                                   QCoreApplication::processEvents();
+                                   return !progresso.wasCanceled();
+                               });
+    } catch (const ImpressaoCancelada&) {
+        ExibirMensagem(QStringLiteral("Rotulim"),
+                       QStringLiteral("Envio cancelado: a impressão foi retirada da fila da Zebra %1.").arg(impressora),
+                       {QStringLiteral("OK")}, 0);
+        return;
+    }
+    progresso.reset();
     ExibirMensagem(QStringLiteral("Ok!"), QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora,
                    {QStringLiteral("OK")}, 0);
 }

@@ -89,6 +89,37 @@ private Q_SLOTS:
         QCOMPARE(m_cups->recebido().count("^XA"), 5);
     }
 
+    // A large job goes out in parts with the same bytes as one buffer; a cancel part-way withdraws the
+    // job and is never reported as sent.
+    void emPartesECancelado()
+    {
+        LinhasImpressao linhas;
+        linhas.acrescentar(linha(1), 150);
+        linhas.acrescentar(linha(2), 60);
+        ImpressoraCups cups;
+        QList<qsizetype> avisos;
+        ImprimirEtiquetasZebra(QStringLiteral("ZebraTeste"), linhas, logo(), true, cups,
+                               [&](qsizetype feitas, qsizetype total) {
+                                   avisos << feitas;
+                                   return total == 210;
+                               });
+        QCOMPARE(avisos, (QList<qsizetype>{64, 128, 192, 210}));
+        const QByteArray esperado = MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido().size(), esperado.size(), 20000);
+        QCOMPARE(m_cups->recebido(), esperado);
+
+        bool cancelado = false;
+        try {
+            ImprimirEtiquetasZebra(QStringLiteral("ZebraTeste"), linhas, logo(), true, cups,
+                                   [](qsizetype feitas, qsizetype) { return feitas < 128; });
+        } catch (const ImpressaoCancelada&) {
+            cancelado = true;
+        }
+        QVERIFY(cancelado);
+        QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste").size(), 2, 10000);
+        QCOMPARE(estadosDosTrabalhos("ZebraTeste").last(), int(IPP_JSTATE_CANCELED));
+    }
+
     // A printer saved as "fila/instância", as the printer list names an instance: the job goes to the
     // queue with the instance's options, here two copies, so the printer gets the labels twice.
     void instanciaDaFila()

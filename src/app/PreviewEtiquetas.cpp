@@ -84,9 +84,9 @@ void PreviewEtiquetas::montarBarra()
     barra->setIconSize(QSize(24, 24));
 
     QAction* largura =
-        novaAcao(QStringLiteral("ajustarLargura"), QStringLiteral("Ajustar à largura"), "fit-width");
+        novaAcao(QStringLiteral("ajustarLargura"), QStringLiteral("Ajustar à largura"), "zoom-fit-width");
     QAction* pagina =
-        novaAcao(QStringLiteral("ajustarPagina"), QStringLiteral("Ajustar à página"), "fit-page");
+        novaAcao(QStringLiteral("ajustarPagina"), QStringLiteral("Ajustar à página"), "zoom-fit-page");
     for (QAction* a : {largura, pagina})
         a->setCheckable(true);
     pagina->setChecked(true);
@@ -149,11 +149,11 @@ void PreviewEtiquetas::montarBarra()
     barra->addAction(ultima);
     barra->addSeparator();
 
-    QAction* uma = novaAcao(QStringLiteral("umaPagina"), QStringLiteral("Uma página"), "view-page-one");
+    QAction* uma = novaAcao(QStringLiteral("umaPagina"), QStringLiteral("Uma página"), "view-pages-single");
     QAction* duas =
-        novaAcao(QStringLiteral("duasPaginas"), QStringLiteral("Duas páginas"), "view-page-sided");
+        novaAcao(QStringLiteral("duasPaginas"), QStringLiteral("Duas páginas"), "view-pages-facing");
     QAction* todas =
-        novaAcao(QStringLiteral("todasPaginas"), QStringLiteral("Todas as páginas"), "view-page-multi");
+        novaAcao(QStringLiteral("todasPaginas"), QStringLiteral("Todas as páginas"), "view-pages-overview");
     auto* modos = new QActionGroup(this);
     for (auto [a, modo] :
          {std::pair{uma, VisaoPaginas::Modo::UmaPagina}, std::pair{duas, VisaoPaginas::Modo::DuasPaginas},
@@ -169,7 +169,7 @@ void PreviewEtiquetas::montarBarra()
     QAction* configurar =
         novaAcao(QStringLiteral("configurarPagina"), QStringLiteral("Configurar página"), "page-setup");
     QAction* imprimir =
-        novaAcao(QStringLiteral("imprimir"), QStringLiteral("Imprimir"), "print", {QKeySequence::Print});
+        novaAcao(QStringLiteral("imprimir"), QStringLiteral("Imprimir"), "printer", {QKeySequence::Print});
     connect(configurar, &QAction::triggered, this,
             [this] { executarProtegido([this] { configurarPagina(); }); });
     connect(imprimir, &QAction::triggered, this, [this] { executarProtegido([this] { this->imprimir(); }); });

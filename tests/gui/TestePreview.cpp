@@ -196,6 +196,9 @@ private slots:
         QCOMPARE(p->textoPagina(), QStringLiteral("7 / 20"));
         QVERIFY(
             p->acao(QStringLiteral("imprimir"))->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
+        // Every button of the bar shows its picture (a button without one would be a blank square).
+        for (const QAction* a : p->actions())
+            QVERIFY2(!a->icon().pixmap(24, 24).isNull(), qPrintable(a->objectName()));
         fechar(p);
     }
 

@@ -1,7 +1,5 @@
 #include "app/DestinoDaImpressora.h"
 
-#include "zebra/ResolucaoImpressora.h"
-
 #include <QPrinter>
 
 bool DestinoDaImpressora::ehArquivoPdf(const QPrinter& impressora)
@@ -12,14 +10,7 @@ bool DestinoDaImpressora::ehArquivoPdf(const QPrinter& impressora)
 DestinoImpressao DestinoDaImpressora::para(const QPrinter& impressora, const DefinicaoLayout& definicao,
                                            const CalibracaoImpressoras& calibracao)
 {
-    DestinoImpressao destino;
-    if (ehArquivoPdf(impressora)) {
-        destino.dpi = calibracao.dpiPdf();
-    } else {
-        destino.dpi = ResolucaoImpressora::dpi(impressora.printerName());
-        destino.deslocamentoMm = calibracao.deslocamentoMm(impressora.printerName());
-    }
-    if (destino.dpi <= 0)
-        destino.dpi = DestinoImpressao::dpiPadraoPdf(definicao);
-    return destino;
+    if (ehArquivoPdf(impressora))
+        return DestinoImpressao::paraPdf(definicao, calibracao);
+    return DestinoImpressao::paraImpressora(impressora.printerName(), definicao, calibracao);
 }

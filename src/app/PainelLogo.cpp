@@ -1,6 +1,6 @@
 #include "app/PainelLogo.h"
 
-#include "app/DecodificadorImagem.h"
+#include "layouts/DecodificadorImagem.h"
 #include "app/ExecutarProtegido.h"
 #include "app/ExibirMensagem.h"
 #include "app/SeletorImagem.h"

@@ -201,21 +201,7 @@ void TfrmRotulim::ligarGeracao()
 {
     FonteGeracao fonte;
     fonte.tipoMostrado = [this] { return m_detalhes->tipoEtiqueta(); };
-    fonte.registro = [this] {
-        const QVariantMap r = m_detalhes->registroAtual();
-        RegistroEtiqueta registro;
-        registro.REF = r.value(QStringLiteral("REF")).toString();
-        registro.COR = r.value(QStringLiteral("COR")).toString();
-        registro.MODELO = r.value(QStringLiteral("MODELO")).toString();
-        registro.MATERIAL = r.value(QStringLiteral("MATERIAL")).toString();
-        registro.ESTAMPA = r.value(QStringLiteral("ESTAMPA")).toString();
-        registro.SKU = r.value(QStringLiteral("SKU")).toString();
-        registro.COD_BARRAS = r.value(QStringLiteral("COD_BARRAS")).toString();
-        const QVariant preco = r.value(QStringLiteral("PRECO"));
-        if (preco.typeId() == qMetaTypeId<FbNumeric>())
-            registro.PRECO = preco.value<FbNumeric>();
-        return registro;
-    };
+    fonte.registro = [this] { return RegistroEtiqueta::deColunas(m_detalhes->registroAtual()); };
     fonte.textoEditor = [this](const QString& nome) -> std::optional<QString> {
         if (auto* editor = qobject_cast<QLineEdit*>(localizarEditor(this, nome)))
             return editor->text();

@@ -34,9 +34,11 @@ QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QStr
 {
     // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
     m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
+    m_novo = false;
     try {
         const QString numero = emitirNaTransacao(registro, tamanho);
         m_conexao.commit();
+        m_emitidos += m_novo ? 1 : 0;
         return numero;
     } catch (...) {
         desfazer();
@@ -61,6 +63,7 @@ QString EmissorCodigoBarras::emitirNaTransacao(const RegistroEtiqueta& registro,
     const QString proximaBase =
         QString::number(numero.left(12).toLongLong() + 1).rightJustified(12, QLatin1Char('0'));
     m_conexao.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = ? WHERE ID = 1"), {proximaBase});
+    m_novo = true;
     return numero;
 }
 

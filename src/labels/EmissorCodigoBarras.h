@@ -25,6 +25,8 @@ public:
     }
 
     QString codigoPara(const RegistroEtiqueta& registro, const QString& tamanho);
+    // The new numbers this emissor stored so far.
+    int emitidos() const { return m_emitidos; }
 
 private:
     QString procurar(const QString& ref, const QString& tamanho);
@@ -35,4 +37,6 @@ private:
 
     FbConnection& m_conexao;
     std::chrono::seconds m_espera;
+    int m_emitidos = 0;
+    bool m_novo = false; // the transaction in course stored a new number
 };

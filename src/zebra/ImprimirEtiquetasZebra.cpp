@@ -6,8 +6,7 @@
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
 
-QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& campoLogo,
-                               bool comCodigoBarras)
+QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& campoLogo, bool comCodigoBarras)
 {
     // Built in one buffer of the final encoding, sized once: the logo's field is most of every label.
     const QByteArray inicio = Zpl::inicioComLogo(campoLogo);
@@ -19,19 +18,25 @@ QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& cam
     return trabalho;
 }
 
-void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& linhas,
-                            const QImage& logo, bool comCodigoBarras, ImpressoraRaw& saida,
+QString CampoLogoZebra(const QImage& logo)
+{
+    if (logo.isNull() || logo.width() <= 0 || logo.height() <= 0)
+        throw ErroEtiqueta(QStringLiteral("Logo inválido. Verifique imgLogo."));
+    const QString campoLogo = ConverterLogoParaGFA(PrepararLogoZebra(logo));
+    if (campoLogo.isEmpty())
+        throw ErroEtiqueta(QStringLiteral("Falha ao converter logo para ZPL (^GFA)."));
+    return campoLogo;
+}
+
+void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& linhas, const QImage& logo,
+                            bool comCodigoBarras, ImpressoraRaw& saida,
                             const std::function<bool(qsizetype, qsizetype)>& progresso)
 {
     if (Aparar(impressora).isEmpty())
         throw ErroEtiqueta(QStringLiteral("Impressora Zebra não configurada (campo imp_zebra vazio)."));
     if (linhas.isEmpty())
         throw ErroEtiqueta(QStringLiteral("Dataset de etiquetas está vazio."));
-    if (logo.isNull() || logo.width() <= 0 || logo.height() <= 0)
-        throw ErroEtiqueta(QStringLiteral("Logo inválido. Verifique imgLogo."));
-    const QString campoLogo = ConverterLogoParaGFA(PrepararLogoZebra(logo));
-    if (campoLogo.isEmpty())
-        throw ErroEtiqueta(QStringLiteral("Falha ao converter logo para ZPL (^GFA)."));
+    const QString campoLogo = CampoLogoZebra(logo);
     // The same bytes as one buffer would hold, built and sent a few labels at a time.
     constexpr qsizetype kEtiquetasPorParte = 64;
     const QByteArray inicio = Zpl::inicioComLogo(campoLogo);

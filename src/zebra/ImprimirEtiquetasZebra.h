@@ -21,5 +21,8 @@ struct ImpressaoCancelada
 {
 };
 
+// The logo as the graphic field every label of a job starts with; an ErroEtiqueta when it cannot be one.
+QString CampoLogoZebra(const QImage& logo);
+
 // The job of the rows in UTF-8, labels one after another with nothing in between.
 QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& campoLogo, bool comCodigoBarras);

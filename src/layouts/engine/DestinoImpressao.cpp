@@ -1,12 +1,35 @@
 #include "layouts/engine/DestinoImpressao.h"
 
+#include "data/CalibracaoImpressoras.h"
 #include "layouts/engine/DefinicaoLayout.h"
+#include "zebra/ResolucaoImpressora.h"
 
 #include <cmath>
 
 int DestinoImpressao::dpiPadraoPdf(const DefinicaoLayout& definicao)
 {
     return definicao.cartaUS ? 300 : 203;
+}
+
+DestinoImpressao DestinoImpressao::paraPdf(const DefinicaoLayout& definicao,
+                                           const CalibracaoImpressoras& calibracao)
+{
+    DestinoImpressao destino;
+    destino.dpi = calibracao.dpiPdf();
+    if (destino.dpi <= 0)
+        destino.dpi = dpiPadraoPdf(definicao);
+    return destino;
+}
+
+DestinoImpressao DestinoImpressao::paraImpressora(const QString& impressora, const DefinicaoLayout& definicao,
+                                                  const CalibracaoImpressoras& calibracao)
+{
+    DestinoImpressao destino;
+    destino.dpi = ResolucaoImpressora::dpi(impressora);
+    destino.deslocamentoMm = calibracao.deslocamentoMm(impressora);
+    if (destino.dpi <= 0)
+        destino.dpi = dpiPadraoPdf(definicao);
+    return destino;
 }
 
 QPointF DestinoImpressao::deslocamentoPixels(double dpiX, double dpiY) const

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QTransform>
 
+class CalibracaoImpressoras;
+class QString;
 struct DefinicaoLayout;
 
 // The printer a drawing is meant for: the grid of its dots, which every bar edge follows, and the
@@ -19,6 +21,13 @@ struct DestinoImpressao
     // The resolution a PDF file is drawn for when nobody chose one: the usual thermal printer for roll
     // labels, a laser printer for sheets (a 300-dot grid is also exact at 600 and 1200).
     static int dpiPadraoPdf(const DefinicaoLayout& definicao);
+    // A PDF file: the resolution chosen for PDF files (the layout's default when none was), no offset.
+    static DestinoImpressao paraPdf(const DefinicaoLayout& definicao,
+                                    const CalibracaoImpressoras& calibracao);
+    // A printer: its own resolution as its spooler reports it (else the layout's default), and its
+    // calibration.
+    static DestinoImpressao paraImpressora(const QString& impressora, const DefinicaoLayout& definicao,
+                                           const CalibracaoImpressoras& calibracao);
 
     // Device pixels per dot of this destination on a device of dpiDispositivo.
     double pixelsPorPonto(double dpiDispositivo) const { return dpi > 0 ? dpiDispositivo / dpi : 1.0; }

@@ -1,4 +1,4 @@
-#include "app/DecodificadorImagem.h"
+#include "layouts/DecodificadorImagem.h"
 
 #include <QBuffer>
 #include <QFile>

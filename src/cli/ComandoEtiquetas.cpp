@@ -1,0 +1,536 @@
+#include "cli/ComandoEtiquetas.h"
+
+#include "Versao.h"
+#include "cli/ErroComando.h"
+#include "data/Aparar.h"
+#include "data/AtualizadorBanco.h"
+#include "data/CalibracaoImpressoras.h"
+#include "data/Configuracao.h"
+#include "data/Credenciais.h"
+#include "data/ErroConfiguracao.h"
+#include "data/FbError.h"
+#include "data/Tamanhos.h"
+#include "data/Tdm.h"
+#include "labels/EmissorCodigoBarras.h"
+#include "labels/ErroEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
+#include "layouts/DecodificadorImagem.h"
+#include "layouts/DespachoEtiquetas.h"
+#include "layouts/engine/DefinicaoLayout.h"
+#include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/Renderizador.h"
+#include "layouts/engine/TrabalhoEtiquetas.h"
+#include "zebra/ImpressoraCups.h"
+#include "zebra/Impressoras.h"
+#include "zebra/ImprimirEtiquetasZebra.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The resolution of a PDF file as the preview's printer writes it.
+constexpr int kResolucaoPdf = 1200;
+
+struct Opcao
+{
+    QStringList nomes;
+    QString descricao;
+    QString valor;
+};
+
+const QVector<Opcao>& opcoes()
+{
+    static const QVector<Opcao> lista = {
+        {{QStringLiteral("ref")},
+         QStringLiteral("Referência do registro (repita para juntar vários num só trabalho)."),
+         QStringLiteral("REF")},
+        {{QStringLiteral("cor")},
+         QStringLiteral(
+             "Cor do registro, quando a referência tem mais de uma (uma para todas, ou uma por --ref)."),
+         QStringLiteral("COR")},
+        {{QStringLiteral("quantidades")},
+         QStringLiteral(
+             "Quantidades por tamanho, por exemplo \"37=2,38=1,P=4\"; sem esta opção, as do registro."),
+         QStringLiteral("LISTA")},
+        {{QStringLiteral("pdf")},
+         QStringLiteral("Grava as etiquetas num arquivo PDF."),
+         QStringLiteral("ARQ")},
+        {{QStringLiteral("png")},
+         QStringLiteral("Grava uma imagem PNG por página na pasta (pagina-0001.png ...)."),
+         QStringLiteral("PASTA")},
+        {{QStringLiteral("dpi")},
+         QStringLiteral("Resolução das imagens de --png (padrão 203)."),
+         QStringLiteral("N")},
+        {{QStringLiteral("zpl")},
+         QStringLiteral("Grava o programa ZPL dos tipos da Zebra num arquivo."),
+         QStringLiteral("ARQ")},
+        {{QStringLiteral("imprimir")},
+         QStringLiteral("Envia as etiquetas para a fila de impressão."),
+         QStringLiteral("FILA")},
+        {{QStringLiteral("json")}, QStringLiteral("Escreve um resumo em JSON na saída padrão."), {}},
+        {{QStringLiteral("listar-tipos")}, QStringLiteral("Lista os tipos de etiqueta."), {}},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda."), {}},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão."), {}},
+    };
+    return lista;
+}
+
+[[noreturn]] void falhar(int codigo, const QString& mensagem)
+{
+    throw ErroComando{codigo, mensagem};
+}
+
+// A size as the user names it: its label ("37", "P", "33/34", "U") or its caption ("Único"), in any case.
+int posicaoTamanho(const QString& nome)
+{
+    for (size_t i = 0; i < Tamanhos.size(); ++i) {
+        QString legenda = CatalogoTamanhos::legenda(Tamanhos[i]);
+        legenda.chop(1);
+        if (nome.compare(Tamanhos[i].rotulo, Qt::CaseInsensitive) == 0 ||
+            nome.compare(legenda, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+QVariantMap linhaAtual(const FbResultSet& rs)
+{
+    QVariantMap colunas;
+    for (int i = 0; i < rs.columnCount(); ++i)
+        if (!rs.isBlob(i))
+            colunas.insert(rs.columnName(i), rs.value(i));
+    return colunas;
+}
+
+QImage decodificar(const std::optional<QByteArray>& bytes)
+{
+    return bytes ? DecodificadorImagem::decodificar(*bytes) : QImage();
+}
+
+std::optional<QByteArray> lerBlob(FbConnection& conexao, const QString& sql,
+                                  const QVariantList& parametros = {})
+{
+    FbResultSet rs = conexao.query(sql, parametros);
+    if (!rs.next() || rs.isNull(0))
+        return std::nullopt;
+    return rs.value(0).toByteArray();
+}
+
+} // namespace
+
+ComandoEtiquetas::ComandoEtiquetas(QTextStream& saida, QTextStream& erros) : m_saida(saida), m_erros(erros) {}
+
+int ComandoEtiquetas::executar(const QStringList& argumentos)
+{
+    try {
+        return rodar(argumentos);
+    } catch (const ErroComando& e) {
+        QString linha = e.mensagem;
+        linha.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_erros << "rotulim-etiquetas: " << linha.simplified() << Qt::endl;
+        return e.codigo;
+    }
+}
+
+int ComandoEtiquetas::rodar(const QStringList& argumentos)
+{
+    InicializarTamanhos();
+    QCommandLineParser analisador;
+    for (const Opcao& o : opcoes())
+        analisador.addOption(QCommandLineOption(o.nomes, o.descricao, o.valor));
+    if (!analisador.parse(argumentos)) {
+        if (!analisador.unknownOptionNames().isEmpty())
+            falhar(ErroArgumentos, QStringLiteral("Opção desconhecida: %1 (veja --help).")
+                                       .arg(analisador.unknownOptionNames().first()));
+        falhar(ErroArgumentos, QStringLiteral("Falta o valor de uma opção (veja --help)."));
+    }
+    if (!analisador.positionalArguments().isEmpty())
+        falhar(ErroArgumentos, QStringLiteral("Argumento não reconhecido: %1 (veja --help).")
+                                   .arg(analisador.positionalArguments().first()));
+    if (analisador.isSet(QStringLiteral("help"))) {
+        ajuda();
+        return Ok;
+    }
+    if (analisador.isSet(QStringLiteral("version"))) {
+        m_saida << "rotulim-etiquetas " << ROTULIM_VERSAO << Qt::endl;
+        return Ok;
+    }
+    if (analisador.isSet(QStringLiteral("listar-tipos"))) {
+        for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
+            m_saida << GeradorEtiquetas::tipoLimpo(t.nome) << Qt::endl;
+        return Ok;
+    }
+    lerArgumentos(analisador);
+
+    Tdm dm;
+    conectar(dm);
+    QVector<Registro> registros;
+    for (qsizetype i = 0; i < m_refs.size(); ++i)
+        registros.append(procurar(dm.FB, m_refs[i], m_cores.size() == 1 ? m_cores[0] : m_cores.value(i)));
+    conferirTipos(registros);
+    const QString tipo = registros.first().tipo;
+    const bool zebra = TiposEtiqueta::procurar(tipo)->saida == TiposEtiqueta::Saida::Zebra;
+    if (m_destino == Destino::Imprimir && !Impressoras::ImpressoraExiste(m_alvo))
+        falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não existe.").arg(m_alvo));
+
+    // The pictures as the window holds them with the (first) record open.
+    const ImagensJanela figuras = imagens(dm.FB, registros.first());
+    LinhasImpressao linhas;
+    EmissorCodigoBarras emissor(dm.FB);
+    try {
+        for (const Registro& r : registros) {
+            const LinhasImpressao doRegistro =
+                GeradorEtiquetas::expandir(r.registro, tipo, quantidades(r), &emissor);
+            for (const LinhasImpressao::Grupo& g : doRegistro.grupos())
+                linhas.acrescentar(g.linha, g.quantidade);
+        }
+    } catch (const std::exception& e) {
+        falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+    if (linhas.isEmpty())
+        falhar(ErroRegistro, QStringLiteral("Nada encontrado para gerar etiqueta"));
+
+    DespachoEtiquetas despacho([figuras] { return figuras; });
+    const DespachoEtiquetas::Resultado r = despacho.preparar(tipo);
+    if (zebra)
+        gerarZebra(linhas, figuras.logo, r.comCodigoBarras);
+    else
+        gerarPaginas(TrabalhoEtiquetas(*r.layout, linhas, QDate::currentDate(), tipo));
+
+    if (m_json) {
+        const QJsonObject resumo{{QStringLiteral("registros"), registros.size()},
+                                 {QStringLiteral("etiquetas"), qint64(linhas.size())},
+                                 {QStringLiteral("numerosEmitidos"), emissor.emitidos()},
+                                 {QStringLiteral("saida"), m_alvo}};
+        m_saida << QString::fromUtf8(QJsonDocument(resumo).toJson(QJsonDocument::Compact)) << Qt::endl;
+    }
+    return Ok;
+}
+
+void ComandoEtiquetas::lerArgumentos(const QCommandLineParser& analisador)
+{
+    for (const QString& ref : analisador.values(QStringLiteral("ref")))
+        m_refs << Aparar(ref);
+    m_refs.removeAll(QString());
+    if (m_refs.isEmpty())
+        falhar(ErroArgumentos, QStringLiteral("Informe a referência com --ref (veja --help)."));
+    m_cores = analisador.values(QStringLiteral("cor"));
+    if (m_cores.size() > 1 && m_cores.size() != m_refs.size())
+        falhar(ErroArgumentos,
+               QStringLiteral("Informe uma --cor para todas as referências ou uma para cada --ref."));
+
+    const std::pair<const char*, Destino> destinos[] = {
+        {"pdf", Destino::Pdf}, {"png", Destino::Png}, {"zpl", Destino::Zpl}, {"imprimir", Destino::Imprimir}};
+    int escolhidos = 0;
+    for (const auto& [nome, destino] : destinos) {
+        if (!analisador.isSet(QLatin1String(nome)))
+            continue;
+        ++escolhidos;
+        m_destino = destino;
+        m_alvo = analisador.value(QLatin1String(nome));
+    }
+    if (escolhidos != 1)
+        falhar(ErroArgumentos, QStringLiteral("Escolha uma saída: --pdf, --png, --zpl ou --imprimir."));
+    if (Aparar(m_alvo).isEmpty())
+        falhar(ErroArgumentos,
+               QStringLiteral("A saída escolhida precisa de um nome de arquivo, pasta ou fila."));
+    if (analisador.isSet(QStringLiteral("dpi"))) {
+        bool ok = false;
+        m_dpi = analisador.value(QStringLiteral("dpi")).toInt(&ok);
+        if (m_destino != Destino::Png)
+            falhar(ErroArgumentos, QStringLiteral("--dpi vale só com --png."));
+        if (!ok || m_dpi < 72 || m_dpi > 1200)
+            falhar(ErroArgumentos, QStringLiteral("--dpi precisa ser um número inteiro de 72 a 1200."));
+    }
+    if (analisador.isSet(QStringLiteral("quantidades")))
+        lerQuantidades(analisador.value(QStringLiteral("quantidades")));
+    m_json = analisador.isSet(QStringLiteral("json"));
+}
+
+void ComandoEtiquetas::lerQuantidades(const QString& texto)
+{
+    m_quantidades.emplace();
+    for (const QString& item : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList partes = item.split(QLatin1Char('='));
+        bool ok = false;
+        const int quantidade = partes.size() == 2 ? Aparar(partes[1]).toInt(&ok) : 0;
+        if (!ok || quantidade < 0)
+            falhar(ErroArgumentos, QStringLiteral("Quantidade inválida em --quantidades: %1").arg(item));
+        const int posicao = posicaoTamanho(Aparar(partes[0]));
+        if (posicao < 0)
+            falhar(ErroArgumentos,
+                   QStringLiteral("Tamanho desconhecido em --quantidades: %1").arg(Aparar(partes[0])));
+        const QString rotulo = Tamanhos[size_t(posicao)].rotulo;
+        if (m_quantidades->count(rotulo))
+            falhar(ErroArgumentos, QStringLiteral("Tamanho repetido em --quantidades: %1").arg(rotulo));
+        (*m_quantidades)[rotulo] = QString::number(quantidade);
+    }
+}
+
+void ComandoEtiquetas::conectar(Tdm& dm)
+{
+    const QString arquivo = Configuracao::arquivo();
+    if (!QFileInfo::exists(arquivo))
+        falhar(ErroBanco, QStringLiteral("Arquivo de configuração não encontrado: %1").arg(arquivo));
+    try {
+        const Configuracao configuracao = Configuracao::ler(arquivo);
+        const Credenciais credenciais = Credenciais::ler(Configuracao::pasta());
+        if (Aparar(configuracao.pathBase).isEmpty())
+            falhar(ErroBanco, QStringLiteral("O arquivo %1 não indica o banco de dados: a chave PATH_BASE da "
+                                             "seção [ROTULIM] está ausente ou vazia.")
+                                  .arg(arquivo));
+        // Opened and brought up to date as the window does at start.
+        dm.abrirConexao(configuracao, credenciais.senhaBanco);
+        AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB);
+    } catch (const ErroComando&) {
+        throw;
+    } catch (const std::exception& e) {
+        falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+}
+
+ComandoEtiquetas::Registro ComandoEtiquetas::procurar(FbConnection& conexao, const QString& ref,
+                                                      const QString& cor)
+{
+    // The texts go as parameters; blanks at the ends of the columns do not count.
+    QString sql = QStringLiteral("SELECT * FROM ETQ WHERE TRIM(REF) = CAST(? AS VARCHAR(8191))");
+    QVariantList parametros{ref};
+    const QString corPedida = Aparar(cor);
+    if (!corPedida.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(TRIM(COR)) = UPPER(CAST(? AS VARCHAR(8191)))");
+        parametros << corPedida;
+    }
+    QVector<QVariantMap> achados;
+    try {
+        FbResultSet rs = conexao.query(sql + QStringLiteral(" ORDER BY COR, ID"), parametros);
+        while (rs.next())
+            achados.append(linhaAtual(rs));
+    } catch (const std::exception& e) {
+        falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+    if (achados.isEmpty())
+        falhar(ErroRegistro,
+               corPedida.isEmpty()
+                   ? QStringLiteral("Referência não encontrada: %1").arg(ref)
+                   : QStringLiteral("Referência %1 na cor %2 não encontrada.").arg(ref, corPedida));
+    if (achados.size() > 1) {
+        QStringList cores;
+        for (const QVariantMap& a : achados)
+            cores << Aparar(a.value(QStringLiteral("COR")).toString());
+        if (corPedida.isEmpty())
+            falhar(ErroRegistro,
+                   QStringLiteral("A referência %1 tem mais de um registro; escolha a cor com --cor: %2")
+                       .arg(ref, cores.join(QStringLiteral(", "))));
+        falhar(ErroRegistro, QStringLiteral("A referência %1 na cor %2 tem %3 registros.")
+                                 .arg(ref, corPedida)
+                                 .arg(achados.size()));
+    }
+    Registro r;
+    r.colunas = achados.first();
+    r.registro = RegistroEtiqueta::deColunas(r.colunas);
+    r.tipo = GeradorEtiquetas::tipoLimpo(r.colunas.value(QStringLiteral("TIPO_ETQ")).toString());
+    return r;
+}
+
+void ComandoEtiquetas::conferirTipos(const QVector<Registro>& registros) const
+{
+    const QString& tipo = registros.first().tipo;
+    for (const Registro& r : registros) {
+        if (!TiposEtiqueta::procurar(r.tipo))
+            falhar(ErroRegistro, QStringLiteral("A referência %1 não tem um tipo de etiqueta válido: \"%2\".")
+                                     .arg(Aparar(r.registro.REF), r.tipo));
+        if (r.tipo != tipo)
+            falhar(ErroArgumentos,
+                   QStringLiteral(
+                       "As referências usam tipos de etiqueta diferentes (%1 e %2): gere uma de cada vez.")
+                       .arg(tipo, r.tipo));
+    }
+    const TiposEtiqueta::Tipo* t = TiposEtiqueta::procurar(tipo);
+    const bool zebra = t->saida == TiposEtiqueta::Saida::Zebra;
+    if (zebra && (m_destino == Destino::Pdf || m_destino == Destino::Png))
+        falhar(ErroArgumentos,
+               QStringLiteral("O tipo %1 é impresso pela Zebra: use --zpl ou --imprimir.").arg(tipo));
+    if (!zebra && m_destino == Destino::Zpl)
+        falhar(ErroArgumentos,
+               QStringLiteral("O tipo %1 não é da Zebra: use --pdf, --png ou --imprimir.").arg(tipo));
+    // A layout shows one product picture for the whole job.
+    const bool mostraProduto =
+        std::any_of(t->imagens.begin(), t->imagens.end(),
+                    [](const TiposEtiqueta::Imagem& i) { return i.regra != TiposEtiqueta::RegraImagem::L; });
+    if (mostraProduto && registros.size() > 1)
+        falhar(ErroArgumentos,
+               QStringLiteral("O tipo %1 mostra a imagem do produto: gere uma referência de cada vez.")
+                   .arg(tipo));
+}
+
+ImagensJanela ComandoEtiquetas::imagens(FbConnection& conexao, const Registro& registro) const
+{
+    ImagensJanela figuras;
+    try {
+        // As binary, as the window reads them: a column declared as text would be transliterated.
+        figuras.produto = decodificar(lerBlob(
+            conexao, QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ WHERE ID = ?"),
+            {registro.colunas.value(QStringLiteral("ID"))}));
+        figuras.logo = decodificar(
+            lerBlob(conexao,
+                    QStringLiteral("SELECT CAST(LOGO AS BLOB SUB_TYPE BINARY) FROM TBLCONFIG WHERE ID = 1")));
+    } catch (const std::exception& e) {
+        falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+    figuras.comImagem = registro.colunas.value(QStringLiteral("LOGO")).toString() != QLatin1String("N");
+    return figuras;
+}
+
+GeradorEtiquetas::TextosQuantidade ComandoEtiquetas::quantidades(const Registro& registro) const
+{
+    GeradorEtiquetas::TextosQuantidade textos;
+    for (size_t i = 0; i < Tamanhos.size(); ++i) {
+        if (m_quantidades) {
+            const auto q = m_quantidades->find(Tamanhos[i].rotulo);
+            textos[i] = q == m_quantidades->end() ? QString() : q->second;
+        } else {
+            // What the size's editor shows for the stored value.
+            const QVariant valor = registro.colunas.value(CatalogoTamanhos::coluna(Tamanhos[i]));
+            textos[i] = valor.isNull() ? QString() : valor.toString();
+        }
+    }
+    return textos;
+}
+
+void ComandoEtiquetas::gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras)
+{
+    if (logo.isNull())
+        falhar(ErroSaida, QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
+    try {
+        if (m_destino == Destino::Imprimir) {
+            ImpressoraCups impressora;
+            ImprimirEtiquetasZebra(m_alvo, linhas, logo, comCodigoBarras, impressora);
+            return;
+        }
+        const QByteArray trabalho = MontarTrabalhoZebra(linhas, CampoLogoZebra(logo), comCodigoBarras);
+        QSaveFile arquivo(m_alvo);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(trabalho) != trabalho.size() ||
+            !arquivo.commit())
+            falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(m_alvo, arquivo.errorString()));
+    } catch (const ErroEtiqueta& e) {
+        falhar(ErroSaida, QString::fromStdString(e.what()));
+    }
+}
+
+void ComandoEtiquetas::gerarPaginas(const TrabalhoEtiquetas& trabalho)
+{
+    const CalibracaoImpressoras calibracao;
+    try {
+        switch (m_destino) {
+        case Destino::Png:
+            escreverPng(trabalho);
+            return;
+        case Destino::Pdf: {
+            QSaveFile arquivo(m_alvo);
+            if (!arquivo.open(QIODevice::WriteOnly))
+                falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                      .arg(m_alvo, arquivo.errorString()));
+            escreverPdf(trabalho, arquivo, DestinoImpressao::paraPdf(trabalho.definicao(), calibracao));
+            if (!arquivo.commit())
+                falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                      .arg(m_alvo, arquivo.errorString()));
+            return;
+        }
+        case Destino::Imprimir: {
+            // The pages go to a file of our own; the spooler gets it when it is whole.
+            QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/rotulim-etiquetas-XXXXXX.pdf"));
+            if (!arquivo.open())
+                falhar(ErroSaida, QStringLiteral("Não foi possível preparar a impressão das etiquetas."));
+            escreverPdf(trabalho, arquivo,
+                        DestinoImpressao::paraImpressora(m_alvo, trabalho.definicao(), calibracao));
+            arquivo.close();
+            const ImpressoraCups::Opcoes opcoes{
+                {"media", Renderizador::layoutPagina(trabalho.definicao()).pageSize().key().toUtf8()}};
+            if (!ImpressoraCups::enviarPdf(m_alvo, arquivo.fileName(),
+                                           QStringLiteral("Etiquetas %1").arg(trabalho.tipo()).trimmed(),
+                                           opcoes))
+                falhar(ErroSaida, QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(m_alvo));
+            return;
+        }
+        case Destino::Zpl:
+            return;
+        }
+    } catch (const std::runtime_error& e) {
+        falhar(ErroSaida, QString::fromStdString(e.what()));
+    }
+}
+
+void ComandoEtiquetas::escreverPdf(const TrabalhoEtiquetas& trabalho, QIODevice& arquivo,
+                                   const DestinoImpressao& destino)
+{
+    QPdfWriter pdf(&arquivo);
+    pdf.setResolution(kResolucaoPdf);
+    pdf.setTitle(QStringLiteral("Etiquetas %1").arg(trabalho.tipo()).trimmed());
+    trabalho.imprimir(pdf, destino);
+}
+
+void ComandoEtiquetas::escreverPng(const TrabalhoEtiquetas& trabalho) const
+{
+    if (!QDir().mkpath(m_alvo))
+        falhar(ErroSaida, QStringLiteral("Não foi possível criar a pasta %1.").arg(m_alvo));
+    const QSizeF mm =
+        Renderizador::layoutPagina(trabalho.definicao()).fullRect(QPageLayout::Millimeter).size();
+    const QSize tamanho(int(std::lround(mm.width() / 25.4 * m_dpi)),
+                        int(std::lround(mm.height() / 25.4 * m_dpi)));
+    DestinoImpressao destino;
+    destino.dpi = m_dpi;
+    QStringList gravados;
+    for (int i = 0; i < trabalho.paginas(); ++i) {
+        QImage pagina(tamanho, QImage::Format_RGB32);
+        pagina.setDotsPerMeterX(int(std::lround(m_dpi / 0.0254)));
+        pagina.setDotsPerMeterY(int(std::lround(m_dpi / 0.0254)));
+        pagina.fill(Qt::white);
+        QPainter p(&pagina);
+        trabalho.desenharPagina(p, i, destino);
+        p.end();
+        const QString nome =
+            QDir(m_alvo).filePath(QStringLiteral("pagina-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
+        QSaveFile arquivo(nome);
+        if (!arquivo.open(QIODevice::WriteOnly) || !pagina.save(&arquivo, "PNG") || !arquivo.commit()) {
+            // A part of a job is no job.
+            for (const QString& g : gravados)
+                QFile::remove(g);
+            falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome));
+        }
+        gravados << nome;
+    }
+}
+
+void ComandoEtiquetas::ajuda()
+{
+    m_saida << "Uso: rotulim-etiquetas --ref REF [--cor COR] [--quantidades \"37=2,38=1,P=4\"]\n"
+               "       (--pdf ARQ | --png PASTA [--dpi N] | --zpl ARQ | --imprimir FILA) [--json]\n"
+               "       rotulim-etiquetas --listar-tipos | --help | --version\n\n"
+               "Gera as etiquetas dos registros como o botão \"Gerar Etiqueta\", com o rotulim.ini e o\n"
+               "credentials.ini do sistema.\n\n"
+               "Opções:\n";
+    for (const Opcao& o : opcoes()) {
+        QStringList nomes;
+        for (const QString& n : o.nomes)
+            nomes << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        QString cabeca = nomes.join(QStringLiteral(", "));
+        if (!o.valor.isEmpty())
+            cabeca += QLatin1Char(' ') + o.valor;
+        m_saida << "  " << cabeca.leftJustified(24) << ' ' << o.descricao << '\n';
+    }
+    m_saida
+        << "\nCódigos de saída: 0 sucesso, 2 argumentos inválidos, 3 registro não encontrado ou ambíguo,\n"
+           "4 banco de dados ou configuração, 5 impressão ou gravação da saída.\n";
+    m_saida.flush();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "labels/GeradorEtiquetas.h"
+#include "labels/LinhasImpressao.h"
+#include "labels/RegistroEtiqueta.h"
+#include "layouts/ImagensJanela.h"
+#include "layouts/engine/DestinoImpressao.h"
+
+#include <QStringList>
+#include <QTextStream>
+#include <QVariantMap>
+#include <map>
+#include <optional>
+
+class FbConnection;
+class QCommandLineParser;
+class Tdm;
+class TrabalhoEtiquetas;
+
+// "rotulim-etiquetas": the labels of one or more records, found by reference (and colour), generated as
+// "Gerar Etiqueta" generates them (the same expansion, barcode numbers, layouts and ZPL), written to a PDF
+// file, PNG pages or a ZPL file, or sent to a print queue. Nothing is written or sent when anything fails.
+class ComandoEtiquetas
+{
+public:
+    enum Codigo { Ok = 0, ErroArgumentos = 2, ErroRegistro = 3, ErroBanco = 4, ErroSaida = 5 };
+
+    ComandoEtiquetas(QTextStream& saida, QTextStream& erros);
+
+    // argumentos as main gets them, the program's name first; the exit code.
+    int executar(const QStringList& argumentos);
+
+private:
+    enum class Destino { Pdf, Png, Zpl, Imprimir };
+    struct Registro
+    {
+        QVariantMap colunas;
+        RegistroEtiqueta registro;
+        QString tipo;
+    };
+
+    int rodar(const QStringList& argumentos);
+    void lerArgumentos(const QCommandLineParser& analisador);
+    void lerQuantidades(const QString& texto);
+    void conectar(Tdm& dm);
+    Registro procurar(FbConnection& conexao, const QString& ref, const QString& cor);
+    void conferirTipos(const QVector<Registro>& registros) const;
+    ImagensJanela imagens(FbConnection& conexao, const Registro& registro) const;
+    GeradorEtiquetas::TextosQuantidade quantidades(const Registro& registro) const;
+    void gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras);
+    void gerarPaginas(const TrabalhoEtiquetas& trabalho);
+    static void escreverPdf(const TrabalhoEtiquetas& trabalho, QIODevice& arquivo,
+                            const DestinoImpressao& destino);
+    void escreverPng(const TrabalhoEtiquetas& trabalho) const;
+    void ajuda();
+
+    QTextStream& m_saida;
+    QTextStream& m_erros;
+    QStringList m_refs;
+    QStringList m_cores;
+    std::optional<std::map<QString, QString>> m_quantidades; // by size label, when given
+    Destino m_destino = Destino::Pdf;
+    QString m_alvo; // the file, folder or queue
+    int m_dpi = 203;
+    bool m_json = false;
+};

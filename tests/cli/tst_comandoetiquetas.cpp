@@ -49,12 +49,15 @@ class TstComandoEtiquetas : public QObject
 
     Execucao executar(const QStringList& argumentos)
     {
+        // The embedded engine lets one process at a time have the database.
+        m_fb.close();
         QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
         processo.setProcessEnvironment(ambiente);
         processo.start(QStringLiteral(ROTULIM_ETIQUETAS), argumentos);
         processo.waitForFinished(-1);
+        m_fb.open(m_banco->settings());
         return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
                 processo.readAllStandardOutput(), processo.readAllStandardError()};
     }
@@ -189,7 +192,7 @@ private Q_SLOTS:
         if (semBanco)
             m_configuracao->escreverIni(m_saida.filePath(QStringLiteral("nao-existe.fdb")));
         const Execucao e = executar(argumentos);
-        QCOMPARE(e.codigo, codigo);
+        QVERIFY2(e.codigo == codigo, e.erros.constData());
         QVERIFY(e.saida.isEmpty());
         QCOMPARE(e.erros.count('\n'), 1);
         QVERIFY(e.erros.startsWith("rotulim-etiquetas: "));
@@ -238,8 +241,7 @@ private Q_SLOTS:
         QStringList lidos;
         for (const QImage& p : paginas)
             for (const CodigoLido& c : lerCodigos(p))
-                if (c.simbologia == QLatin1String("]E0"))
-                    lidos << c.texto;
+                lidos << c.texto;
         const QVector<QString> emitidos = numerosEmitidos(QStringLiteral("A1"));
         QCOMPARE(emitidos.size(), 2);
         QCOMPARE(lidos, (QStringList{emitidos[0], emitidos[0], emitidos[1]})); // 38 twice, then P
@@ -257,7 +259,7 @@ private Q_SLOTS:
     {
         const QString zpl = caminho(QStringLiteral("z1.zpl"));
         const Execucao e = executar({"--ref", "Z1", "--quantidades", "40=2,U=1", "--zpl", zpl});
-        QCOMPARE(e.codigo, 0);
+        QVERIFY2(e.codigo == 0, e.erros.constData());
         const LinhasImpressao janela = linhasDaJanela(QStringLiteral("Z1"), QStringLiteral("Preto"),
                                                       kTipoZebra, {{"40", "2"}, {"U", "1"}});
         const QByteArray esperado = MontarTrabalhoZebra(
@@ -265,8 +267,11 @@ private Q_SLOTS:
         QCOMPARE(lerArquivo(zpl), esperado);
         QCOMPARE(esperado.count("^XA"), 3);
 
+        // The spooler starts with the database closed: it would keep the engine's files open otherwise.
+        m_fb.close();
         std::unique_ptr<ServidorCups> cups;
         INICIAR_CUPS(cups);
+        m_fb.open(m_banco->settings());
         QVERIFY2(cups->criarFilaRaw(QStringLiteral("ZebraTeste")), qPrintable(cups->motivo()));
         const Execucao impressao =
             executar({"--ref", "Z1", "--quantidades", "40=2,U=1", "--imprimir", "ZebraTeste"});

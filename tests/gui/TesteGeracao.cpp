@@ -352,13 +352,9 @@ private slots:
         QFETCH(QString, q39);
         QFETCH(int, resposta);
         QFETCH(QString, pergunta);
-        ServidorCups cups;
-        if (!cups.iniciar()) {
-            if (ServidorTeste::emCI())
-                QFAIL(qPrintable(cups.motivo()));
-            QSKIP(qPrintable(cups.motivo()));
-        }
-        QVERIFY(cups.criarFilaRaw(QStringLiteral("ZebraTeste")));
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY(cups->criarFilaRaw(QStringLiteral("ZebraTeste")));
         m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'zebrateste' WHERE ID = 1"));
         const QVariant baseAntes = ler(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1"));
         m_imagens.logo = figura();
@@ -414,13 +410,9 @@ private slots:
         QFETCH(QString, impressora);
         QFETCH(bool, comLogo);
         QFETCH(QString, mensagem);
-        ServidorCups cups;
-        if (!cups.iniciar()) {
-            if (ServidorTeste::emCI())
-                QFAIL(qPrintable(cups.motivo()));
-            QSKIP(qPrintable(cups.motivo()));
-        }
-        QVERIFY(cups.criarFilaRaw(QStringLiteral("ZebraTeste")));
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY(cups->criarFilaRaw(QStringLiteral("ZebraTeste")));
         m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = ? WHERE ID = 1"), {impressora});
         if (comLogo)
             m_imagens.logo = figura();

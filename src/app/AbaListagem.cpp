@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +145,14 @@ AbaListagem::AbaListagem(QWidget* parent) : QWidget(parent)
     m_btnPesquisa->setGeometry(458, 47, 127, 35);
     m_btnPesquisa->setFocusPolicy(Qt::NoFocus);
 
+    m_btnGeraLote = new QPushButton(QStringLiteral("Gerar Etiquetas"), cabecalho);
+    m_btnGeraLote->setObjectName(QStringLiteral("btnGeraLote"));
+    m_btnGeraLote->setToolTip(
+        QStringLiteral("Gera as etiquetas de todos os registros selecionados na lista"));
+    m_btnGeraLote->setGeometry(600, 47, 127, 35);
+    m_btnGeraLote->setFocusPolicy(Qt::NoFocus);
+    m_btnGeraLote->setEnabled(false);
+
     auto* decoracao = new QLabel(this);
     decoracao->setObjectName(QStringLiteral("pnlDecoracao"));
     decoracao->setFixedWidth(136);
@@ -156,7 +165,8 @@ AbaListagem::AbaListagem(QWidget* parent) : QWidget(parent)
     m_dbgListagem->setObjectName(QStringLiteral("dbgListagem"));
     m_dbgListagem->setAccessibleName(QStringLiteral("Etiquetas"));
     m_dbgListagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_dbgListagem->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dbgListagem->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_dbgListagem->installEventFilter(this);
     m_dbgListagem->setTabKeyNavigation(true);
     m_dbgListagem->setShowGrid(true);
     m_dbgListagem->horizontalHeader()->setFont(fonteTitulos(false));
@@ -183,6 +193,11 @@ AbaListagem::AbaListagem(QWidget* parent) : QWidget(parent)
             [this] { executarProtegido([this] { btnPesquisaClick(); }); });
     connect(m_dbgListagem, &QTableView::doubleClicked, this,
             [this] { executarProtegido([this] { dbgListagemDblClick(); }); });
+    connect(m_btnGeraLote, &QPushButton::clicked, this, [this] {
+        const QVector<int> linhas = linhasSelecionadas();
+        if (!linhas.isEmpty())
+            emit geracaoPedida(linhas);
+    });
 }
 
 void AbaListagem::definirModelo(ModeloEtiquetas* modelo)
@@ -194,7 +209,43 @@ void AbaListagem::definirModelo(ModeloEtiquetas* modelo)
     connect(m_titulos, &QAbstractItemModel::modelReset, this, &AbaListagem::arrumarColunas);
     connect(m_dbgListagem->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { emit linhaAtualMudou(atual.isValid() ? atual.row() : -1); });
+    connect(m_dbgListagem->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &AbaListagem::atualizarBotaoGera);
+    connect(m_titulos, &QAbstractItemModel::modelReset, this, &AbaListagem::atualizarBotaoGera);
     arrumarColunas();
+}
+
+QVector<int> AbaListagem::linhasSelecionadas() const
+{
+    if (!m_titulos)
+        return {};
+    QVector<bool> marcadas(m_titulos->rowCount(), false);
+    for (const QItemSelectionRange& faixa : m_dbgListagem->selectionModel()->selection())
+        for (int linha = faixa.top(); linha <= faixa.bottom(); ++linha)
+            if (linha >= 0 && linha < marcadas.size())
+                marcadas[linha] = true;
+    QVector<int> linhas;
+    for (int linha = 0; linha < marcadas.size(); ++linha)
+        if (marcadas[linha])
+            linhas.append(linha);
+    return linhas;
+}
+
+void AbaListagem::atualizarBotaoGera()
+{
+    m_btnGeraLote->setEnabled(!m_emEdicao && m_dbgListagem->selectionModel() &&
+                              m_dbgListagem->selectionModel()->hasSelection());
+}
+
+// Ctrl+A selects the whole list, also the rows not fetched yet.
+bool AbaListagem::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_dbgListagem && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->matches(QKeySequence::SelectAll) && m_modelo) {
+        while (m_modelo->canFetchMore())
+            m_modelo->fetchMore();
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void AbaListagem::irParaLinha(int linha)
@@ -216,7 +267,9 @@ void AbaListagem::irParaLinha(int linha)
 
 void AbaListagem::definirEdicaoEmAberto(bool emEdicao)
 {
+    m_emEdicao = emEdicao;
     m_dbgListagem->setEnabled(!emEdicao);
+    atualizarBotaoGera();
 }
 
 void AbaListagem::btnPesquisaClick()

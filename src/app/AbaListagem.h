@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVector>
 #include <QWidget>
 
 class ModeloEtiquetas;
@@ -10,7 +11,8 @@ class QPushButton;
 class QTableView;
 
 // The "Listagem" tab (tbsListagem1): the search on one field and the read-only grid of its result.
-// The grid shows the shared record list; its current row is the record "Detalhes" shows.
+// The grid shows the shared record list; its current row is the record "Detalhes" shows. Several rows
+// can be selected (Ctrl and Shift clicks, Ctrl+A for the whole list) for "Gerar Etiquetas".
 class AbaListagem : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     QComboBox* cbbCampoBusca() const { return m_cbbCampoBusca; }
     QLineEdit* edtPesquisa() const { return m_edtPesquisa; }
     QPushButton* btnPesquisa() const { return m_btnPesquisa; }
+    QPushButton* btnGeraLote() const { return m_btnGeraLote; }
     QTableView* dbgListagem() const { return m_dbgListagem; }
 
     void definirModelo(ModeloEtiquetas* modelo);
@@ -31,6 +34,8 @@ public:
 
     void btnPesquisaClick();
     void dbgListagemDblClick();
+    // The rows with a selected cell, in list order.
+    QVector<int> linhasSelecionadas() const;
 
 signals:
     void linhaAtualMudou(int linha);
@@ -38,9 +43,15 @@ signals:
     void pesquisaConcluida(bool haRegistros);
     // A double click: the current row is to be opened on "Detalhes".
     void registroAberto(int linha);
+    // "Gerar Etiquetas": the selected rows, in list order.
+    void geracaoPedida(const QVector<int>& linhas);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void arrumarColunas();
+    void atualizarBotaoGera();
 
     ModeloEtiquetas* m_modelo = nullptr;
     QIdentityProxyModel* m_titulos = nullptr;
@@ -48,4 +59,6 @@ private:
     QLineEdit* m_edtPesquisa = nullptr;
     QPushButton* m_btnPesquisa = nullptr;
     QTableView* m_dbgListagem = nullptr;
+    QPushButton* m_btnGeraLote = nullptr;
+    bool m_emEdicao = false;
 };

@@ -7,6 +7,7 @@
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/GeradorEtiquetas.h"
+#include "layouts/LoteEtiquetas.h"
 #include "zebra/ImpressoraCups.h"
 #include "zebra/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
@@ -22,6 +23,21 @@ namespace {
 void erro(const QString& texto)
 {
     ExibirMensagem(QStringLiteral("Erro!"), texto, {QStringLiteral("OK")}, 2);
+}
+
+void aviso(const QString& texto)
+{
+    ExibirMensagem(QStringLiteral("Rotulim"), texto, {QStringLiteral("OK")}, 0);
+}
+
+// "3 registros sem quantidade: A1 Preto, B2, C3 Azul"; a long list ends with how many more.
+QString resumo(const QStringList& nomes, const QString& singular, const QString& plural)
+{
+    constexpr int kNomesMostrados = 20;
+    QString lista = nomes.mid(0, kNomesMostrados).join(QStringLiteral(", "));
+    if (nomes.size() > kNomesMostrados)
+        lista += QStringLiteral(" e mais %1").arg(nomes.size() - kNomesMostrados);
+    return QStringLiteral("%1 %2: %3").arg(nomes.size()).arg(nomes.size() == 1 ? singular : plural, lista);
 }
 } // namespace
 
@@ -45,15 +61,10 @@ void GeracaoEtiquetas::GerarEtiquetas()
     for (size_t i = 0; i < Tamanhos.size(); ++i)
         quantidades[i] = m_fonte.textoEditor(CatalogoTamanhos::nomeEditor(Tamanhos[i]));
 
-    // A typo in a quantity (99999) must not print a season's stock: a large job is asked first, before
-    // any number is issued.
     qint64 total = 0;
     for (const auto& texto : quantidades)
         total += GeradorEtiquetas::quantidade(texto);
-    if (total > kPerguntarAcimaDe &&
-        ExibirMensagem(QStringLiteral("Confirmação"),
-                       QStringLiteral("Gerar %1 etiquetas?").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total)),
-                       {QStringLiteral("Sim"), QStringLiteral("Não")}, 3) != 0)
+    if (!perguntarSeMuitas(total))
         return;
 
     // A new store for every generation: if issuing a number fails, nothing of this one is printed.
@@ -70,7 +81,7 @@ void GeracaoEtiquetas::GerarEtiquetas()
     case DespachoEtiquetas::Resultado::Acao::Nada:
         return;
     case DespachoEtiquetas::Resultado::Acao::Zebra:
-        imprimirZebra(r.comCodigoBarras);
+        imprimirZebra(m_linhas, m_fonte.imagens().logo, r.comCodigoBarras);
         return;
     case DespachoEtiquetas::Resultado::Acao::Preview:
         if (r.avisarSemImagem)
@@ -80,7 +91,86 @@ void GeracaoEtiquetas::GerarEtiquetas()
     }
 }
 
-void GeracaoEtiquetas::imprimirZebra(bool comCodigoBarras)
+void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
+{
+    LoteEtiquetas lote(m_conexao);
+    // Past a second of work, a progress window with "Cancelar": reading the records, then their numbers.
+    QProgressDialog progresso(QStringLiteral("Gerando etiquetas..."), QStringLiteral("Cancelar"), 0,
+                              int(ids.size()), m_janela);
+    progresso.setWindowTitle(QStringLiteral("Rotulim"));
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(1000);
+    const auto passo = [&progresso](int antes) {
+        return [&progresso, antes](int feitos, int total) {
+            progresso.setMaximum(antes + total);
+            progresso.setValue(antes + feitos);
+            QCoreApplication::processEvents();
+            return !progresso.wasCanceled();
+        };
+    };
+    const auto cancelado = [&] {
+        progresso.reset();
+        QString texto = QStringLiteral("Geração cancelada: nenhuma etiqueta foi impressa.");
+        const int emitidos = lote.numerosEmitidos();
+        if (emitidos == 1)
+            texto += QStringLiteral(" O número de código de barras já emitido continua reservado para a sua "
+                                    "referência.");
+        else if (emitidos > 1)
+            texto +=
+                QStringLiteral(" Os %1 números de código de barras já emitidos continuam reservados para "
+                               "as suas referências.")
+                    .arg(emitidos);
+        aviso(texto);
+    };
+    progresso.setValue(0);
+    if (!lote.ler(ids, std::nullopt, passo(0)))
+        return cancelado();
+    if (!perguntarSeMuitas(lote.totalEtiquetas()))
+        return;
+    if (!lote.gerar(m_hoje(), passo(int(ids.size()))))
+        return cancelado();
+    progresso.reset();
+
+    QStringList puladas;
+    if (!lote.semQuantidade().isEmpty())
+        puladas << resumo(lote.semQuantidade(), QStringLiteral("registro sem quantidade"),
+                          QStringLiteral("registros sem quantidade"));
+    if (!lote.semTipo().isEmpty())
+        puladas << resumo(lote.semTipo(), QStringLiteral("registro sem tipo de etiqueta válido"),
+                          QStringLiteral("registros sem tipo de etiqueta válido"));
+    if (lote.saidas().isEmpty() && puladas.isEmpty()) {
+        erro(QStringLiteral("Nada encontrado para gerar etiqueta"));
+        return;
+    }
+    QImage logo;
+    for (const LoteEtiquetas::Saida& saida : lote.saidas()) {
+        if (saida.pagina) {
+            if (saida.avisarSemImagem)
+                erro(QStringLiteral("Necessário colocar uma imagem"));
+            PreviewEtiquetas::abrir(*saida.pagina, m_janela);
+            continue;
+        }
+        if (logo.isNull())
+            logo = LoteEtiquetas::logoDaConfiguracao(m_conexao);
+        imprimirZebra(saida.zebra, logo, saida.comCodigoBarras);
+    }
+    if (!puladas.isEmpty())
+        aviso(puladas.join(QStringLiteral("\r\n")));
+}
+
+// A typo in a quantity (99999) must not print a season's stock: a large job is asked first, before any
+// number is issued.
+bool GeracaoEtiquetas::perguntarSeMuitas(qint64 total) const
+{
+    return total <= kPerguntarAcimaDe ||
+           ExibirMensagem(QStringLiteral("Confirmação"),
+                          QStringLiteral("Gerar %1 etiquetas?")
+                              .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total)),
+                          {QStringLiteral("Sim"), QStringLiteral("Não")}, 3) == 0;
+}
+
+bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
+                                     bool avisarEnvio)
 {
     // The setting is read afresh: a printer saved a moment ago is used without restarting.
     QString impressora;
@@ -92,25 +182,25 @@ void GeracaoEtiquetas::imprimirZebra(bool comCodigoBarras)
     if (impressora.isEmpty()) {
         erro(QStringLiteral(
             "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de configuração."));
-        return;
+        return false;
     }
     if (!Impressoras::ImpressoraExiste(impressora)) {
         erro(QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") + impressora);
-        return;
+        return false;
     }
-    const QImage logo = m_fonte.imagens().logo; // a copy for this job only, released on every path
     if (logo.isNull()) {
         erro(QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
-        return;
+        return false;
     }
     // Past a second of sending, a progress window with "Cancelar"; the window is painted meanwhile.
-    QProgressDialog progresso(QStringLiteral("Enviando etiquetas para a Zebra..."), QStringLiteral("Cancelar"), 0,
-                              int(std::min<qsizetype>(m_linhas.size(), INT_MAX)), m_janela);
+    QProgressDialog progresso(QStringLiteral("Enviando etiquetas para a Zebra..."),
+                              QStringLiteral("Cancelar"), 0, int(std::min<qsizetype>(linhas.size(), INT_MAX)),
+                              m_janela);
     progresso.setWindowTitle(QStringLiteral("Rotulim"));
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(1000);
     try {
-        ImprimirEtiquetasZebra(impressora, m_linhas, logo, comCodigoBarras, *m_impressoraRaw,
+        ImprimirEtiquetasZebra(impressora, linhas, logo, comCodigoBarras, *m_impressoraRaw,
                                [&](qsizetype feitas, qsizetype) {
                                    progresso.setValue(int(std::min<qsizetype>(feitas, INT_MAX)));
                                    QCoreApplication::processEvents();
@@ -120,9 +210,12 @@ void GeracaoEtiquetas::imprimirZebra(bool comCodigoBarras)
         ExibirMensagem(QStringLiteral("Rotulim"),
                        QStringLiteral("Envio cancelado: a impressão foi retirada da fila da Zebra %1.").arg(impressora),
                        {QStringLiteral("OK")}, 0);
-        return;
+        return false;
     }
     progresso.reset();
-    ExibirMensagem(QStringLiteral("Ok!"), QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora,
-                   {QStringLiteral("OK")}, 0);
+    if (avisarEnvio)
+        ExibirMensagem(QStringLiteral("Ok!"),
+                       QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora,
+                       {QStringLiteral("OK")}, 0);
+    return true;
 }

@@ -5,6 +5,8 @@
 #include "layouts/DespachoEtiquetas.h"
 
 #include <QDate>
+#include <QImage>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -15,6 +17,8 @@ class QWidget;
 
 // "Gerar Etiqueta": the current record's print rows (barcode numbers issued as needed), then the layout's
 // preview, or the Zebra job. Owns the layout objects, kept from one generation to the next.
+// "Gerar Etiquetas" of the list: the same for several stored records, one preview per layout and one
+// Zebra job per Zebra type.
 class GeracaoEtiquetas
 {
 public:
@@ -22,6 +26,8 @@ public:
     ~GeracaoEtiquetas();
 
     void GerarEtiquetas();
+    // The records with these IDs, in this order.
+    void gerarLote(const QVector<QVariant>& ids);
 
     // The rows of the last generation (the print-row store).
     const LinhasImpressao& linhas() const { return m_linhas; }
@@ -35,7 +41,10 @@ public:
     void definirImpressoraRaw(std::unique_ptr<ImpressoraRaw> impressora);
 
 private:
-    void imprimirZebra(bool comCodigoBarras);
+    bool perguntarSeMuitas(qint64 total) const;
+    // False when the job was not sent (an error shown, or cancelled).
+    bool imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
+                       bool avisarEnvio = true);
 
     FbConnection& m_conexao;
     FonteGeracao m_fonte;

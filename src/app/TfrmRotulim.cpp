@@ -212,6 +212,12 @@ void TfrmRotulim::ligarGeracao()
     };
     m_geracao = std::make_unique<GeracaoEtiquetas>(m_dm->FB, fonte, this);
     connect(m_detalhes->btnGera(), &QPushButton::clicked, this, [this] { m_geracao->GerarEtiquetas(); });
+    connect(m_listagem, &AbaListagem::geracaoPedida, this, [this](const QVector<int>& linhas) {
+        QVector<QVariant> ids;
+        for (int linha : linhas)
+            ids.append(m_qryETQ->valor(linha, QStringLiteral("ID")));
+        m_geracao->gerarLote(ids);
+    });
 }
 
 void TfrmRotulim::showEvent(QShowEvent* evento)

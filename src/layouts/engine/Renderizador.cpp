@@ -233,26 +233,36 @@ void Renderizador::desenharNaPagina(QPainter& p, const DestinoImpressao& destino
 void Renderizador::desenharPagina(QPainter& p, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
                                   int numeroPagina, const QDate& hoje, const DestinoImpressao& destino)
 {
-    const DefinicaoLayout& d = layout.definicao();
+    desenharPagina(
+        p, layout.definicao(), [&layout](qsizetype) -> LayoutEtiqueta& { return layout; }, linhas,
+        numeroPagina, hoje, destino);
+}
+
+void Renderizador::desenharPagina(QPainter& p, const DefinicaoLayout& d, const LayoutDaEtiqueta& layoutDe,
+                                  const LinhasImpressao& linhas, int numeroPagina, const QDate& hoje,
+                                  const DestinoImpressao& destino)
+{
     const int porPagina = etiquetasPorPagina(d);
     desenharNaPagina(p, destino, [&](QPainter& p, const QTransform& pontosParaDispositivo) {
         const QTransform base = p.transform();
         const QRectF folha(QPointF(0, 0), tamanhoPaginaPx(d));
         for (int k = 0; k < porPagina; ++k) {
-            const int indice = numeroPagina * porPagina + k;
+            const qsizetype indice = qsizetype(numeroPagina) * porPagina + k;
             if (indice >= linhas.size())
                 break;
             const LinhaImpressao& linha = linhas[indice];
+            LayoutEtiqueta& layout = layoutDe(indice);
             layout.antesDaBanda(linha);
+            const QVector<Elemento>& elementos = layout.definicao().elementos;
             const QRect c = celula(d, k);
             p.setTransform(QTransform::fromTranslate(c.left(), c.top()) * base);
             const QRectF limite(QPointF(0, 0), c.size());
-            for (const Elemento& e : d.elementos)
+            for (const Elemento& e : elementos)
                 if (e.visivel && !e.naPagina)
                     desenharElemento(p, layout, e, linha, hoje, limite, pontosParaDispositivo);
             // Elements that belong to the page follow the row printed on it.
             p.setTransform(base);
-            for (const Elemento& e : d.elementos)
+            for (const Elemento& e : elementos)
                 if (e.visivel && e.naPagina)
                     desenharElemento(p, layout, e, linha, hoje, folha, pontosParaDispositivo);
         }
@@ -274,17 +284,16 @@ void Renderizador::iniciar(QPainter& p, QPagedPaintDevice& dispositivo, const De
         throw std::runtime_error("Não foi possível iniciar a impressão das etiquetas.");
 }
 
-void Renderizador::imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout,
-                            const LinhasImpressao& linhas, const QDate& hoje,
-                            const DestinoImpressao& destino, const std::function<bool(int, int)>& progresso)
+void Renderizador::imprimir(QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao, int total,
+                            const std::function<void(QPainter&, int)>& desenhar,
+                            const std::function<bool(int, int)>& progresso)
 {
     QPainter p;
-    iniciar(p, dispositivo, layout.definicao());
-    const int total = paginas(layout.definicao(), int(linhas.size()));
+    iniciar(p, dispositivo, definicao);
     for (int i = 0; i < total; ++i) {
         if (i > 0)
             dispositivo.newPage();
-        desenharPagina(p, layout, linhas, i, hoje, destino);
+        desenhar(p, i);
         if (progresso && !progresso(i + 1, total))
             break;
     }

@@ -43,10 +43,18 @@ void desenharNaPagina(
 void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
                     int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
 
-// Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
-// and may answer false to stop.
-void imprimir(QPagedPaintDevice& dispositivo, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
-              const QDate& hoje, const DestinoImpressao& destino = {},
+// The layout object that draws label i of a job. Labels of several records share a page, each drawn by
+// its own record's layout object (its pictures); all of them are of one definition.
+using LayoutDaEtiqueta = std::function<LayoutEtiqueta&(qsizetype indice)>;
+// A page of such a job: definicao gives the page and its cells.
+void desenharPagina(QPainter& painter, const DefinicaoLayout& definicao, const LayoutDaEtiqueta& layoutDe,
+                    const LinhasImpressao& linhas, int pagina, const QDate& hoje,
+                    const DestinoImpressao& destino = {});
+
+// Every page onto a paged device (printer, PDF writer), each drawn by desenhar. progresso, when given,
+// is told each page done and may answer false to stop.
+void imprimir(QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao, int paginas,
+              const std::function<void(QPainter&, int pagina)>& desenhar,
               const std::function<bool(int feitas, int total)>& progresso = {});
 
 // One barcode element with its value, alone on a white image whose pixels are the dots of a printer of

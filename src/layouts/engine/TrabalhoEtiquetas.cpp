@@ -3,23 +3,42 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
 
+#include <algorithm>
+#include <map>
+
 struct TrabalhoEtiquetas::Estado
 {
-    LayoutEtiqueta layout;
+    std::vector<LayoutEtiqueta> layouts; // one per part, frozen
+    QVector<qsizetype> fins;             // the index after each part's last label
     LinhasImpressao linhas;
     QDate hoje;
     QString tipo;
 };
 
-TrabalhoEtiquetas::TrabalhoEtiquetas(const LayoutEtiqueta& layout, LinhasImpressao linhas,
-                                     const QDate& hoje, const QString& tipo)
-    : m_estado(std::make_shared<const Estado>(Estado{layout.congelado(), std::move(linhas), hoje, tipo}))
+TrabalhoEtiquetas::TrabalhoEtiquetas(const LayoutEtiqueta& layout, LinhasImpressao linhas, const QDate& hoje,
+                                     const QString& tipo)
+    : TrabalhoEtiquetas(std::vector<Parte>{{layout, std::move(linhas)}}, hoje, tipo)
 {
+}
+
+TrabalhoEtiquetas::TrabalhoEtiquetas(const std::vector<Parte>& partes, const QDate& hoje, const QString& tipo)
+{
+    Q_ASSERT(!partes.empty());
+    auto estado = std::make_shared<Estado>();
+    for (const Parte& parte : partes) {
+        estado->layouts.push_back(parte.layout.congelado());
+        for (const LinhasImpressao::Grupo& g : parte.linhas.grupos())
+            estado->linhas.acrescentar(g.linha, g.quantidade);
+        estado->fins.append(estado->linhas.size());
+    }
+    estado->hoje = hoje;
+    estado->tipo = tipo;
+    m_estado = std::move(estado);
 }
 
 const DefinicaoLayout& TrabalhoEtiquetas::definicao() const
 {
-    return m_estado->layout.definicao();
+    return m_estado->layouts.front().definicao();
 }
 
 const LinhasImpressao& TrabalhoEtiquetas::linhas() const
@@ -42,16 +61,26 @@ int TrabalhoEtiquetas::paginas() const
     return Renderizador::paginas(definicao(), int(m_estado->linhas.size()));
 }
 
-// Layouts with per-row content change their own texts while drawing: each drawing works on a copy.
+// Layouts with per-row content change their own texts while drawing: each drawing works on copies, made
+// for the parts the page reaches.
 void TrabalhoEtiquetas::desenharPagina(QPainter& painter, int pagina, const DestinoImpressao& destino) const
 {
-    LayoutEtiqueta layout = m_estado->layout;
-    Renderizador::desenharPagina(painter, layout, m_estado->linhas, pagina, m_estado->hoje, destino);
+    const Estado& e = *m_estado;
+    std::map<qsizetype, LayoutEtiqueta> copias;
+    const auto layoutDe = [&](qsizetype indice) -> LayoutEtiqueta& {
+        const qsizetype parte = std::upper_bound(e.fins.begin(), e.fins.end(), indice) - e.fins.begin();
+        auto it = copias.find(parte);
+        if (it == copias.end())
+            it = copias.emplace(parte, e.layouts[size_t(parte)]).first;
+        return it->second;
+    };
+    Renderizador::desenharPagina(painter, definicao(), layoutDe, e.linhas, pagina, e.hoje, destino);
 }
 
 void TrabalhoEtiquetas::imprimir(QPagedPaintDevice& dispositivo, const DestinoImpressao& destino,
                                  const std::function<bool(int, int)>& progresso) const
 {
-    LayoutEtiqueta layout = m_estado->layout;
-    Renderizador::imprimir(dispositivo, layout, m_estado->linhas, m_estado->hoje, destino, progresso);
+    Renderizador::imprimir(
+        dispositivo, definicao(), paginas(),
+        [&](QPainter& p, int pagina) { desenharPagina(p, pagina, destino); }, progresso);
 }

@@ -2,13 +2,14 @@
 
 #include "labels/LinhasImpressao.h"
 #include "layouts/engine/DestinoImpressao.h"
+#include "layouts/engine/LayoutEtiqueta.h"
 
 #include <QDate>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class LayoutEtiqueta;
 class QPagedPaintDevice;
 class QPainter;
 struct DefinicaoLayout;
@@ -17,14 +18,25 @@ struct DefinicaoLayout;
 // the dispatch left them (and the window's pictures of that moment), the rows and the date. Nothing
 // the window or a later generation does reaches it, so a preview prints what it showed however long
 // it stays open. Copies share the same unchangeable state.
+// A job of several records is made of parts, one per record, each with the layout object prepared for
+// that record (its own picture); their labels follow one another on the same pages.
 class TrabalhoEtiquetas
 {
 public:
+    struct Parte
+    {
+        LayoutEtiqueta layout;
+        LinhasImpressao linhas;
+    };
+
     // tipo: the label type the job was generated for, as messages name it.
     TrabalhoEtiquetas(const LayoutEtiqueta& layout, LinhasImpressao linhas, const QDate& hoje,
                       const QString& tipo = {});
+    // Parts of one layout definition, at least one.
+    TrabalhoEtiquetas(const std::vector<Parte>& partes, const QDate& hoje, const QString& tipo = {});
 
     const DefinicaoLayout& definicao() const;
+    // Every label of the job, the parts' one after another.
     const LinhasImpressao& linhas() const;
     QDate hoje() const;
     QString tipo() const;

@@ -1,0 +1,184 @@
+#include "layouts/LoteEtiquetas.h"
+
+#include "data/Aparar.h"
+#include "data/FbConnection.h"
+#include "data/Tamanhos.h"
+#include "labels/EmissorCodigoBarras.h"
+#include "labels/TiposEtiqueta.h"
+#include "layouts/DecodificadorImagem.h"
+#include "layouts/DespachoEtiquetas.h"
+#include "layouts/engine/LayoutEtiqueta.h"
+
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
+struct LoteEtiquetas::Registro
+{
+    QVariantMap colunas;
+    RegistroEtiqueta registro;
+    QString tipo;
+    GeradorEtiquetas::TextosQuantidade quantidades;
+    qint64 etiquetas = 0;
+    QString nome; // "REF COR"
+};
+
+namespace {
+
+QImage lerFigura(FbConnection& conexao, const QString& sql, const QVariantList& parametros = {})
+{
+    // As binary, as the window reads them: a column declared as text would be transliterated.
+    FbResultSet rs = conexao.query(sql, parametros);
+    if (!rs.next() || rs.isNull(0))
+        return {};
+    return DecodificadorImagem::decodificar(rs.value(0).toByteArray());
+}
+
+// Whether the type's layout draws the product picture (the 29 x 90 reads it for every label).
+bool mostraProduto(const TiposEtiqueta::Tipo& tipo)
+{
+    return tipo.saida == TiposEtiqueta::Saida::Rep29x90 ||
+           std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [](const TiposEtiqueta::Imagem& i) {
+               return i.regra != TiposEtiqueta::RegraImagem::L;
+           });
+}
+
+} // namespace
+
+LoteEtiquetas::LoteEtiquetas(FbConnection& conexao) : m_conexao(conexao) {}
+
+LoteEtiquetas::~LoteEtiquetas() = default;
+
+GeradorEtiquetas::TextosQuantidade LoteEtiquetas::quantidadesGuardadas(const QVariantMap& colunas)
+{
+    GeradorEtiquetas::TextosQuantidade textos;
+    for (size_t i = 0; i < Tamanhos.size(); ++i) {
+        const QVariant valor = colunas.value(CatalogoTamanhos::coluna(Tamanhos[i]));
+        textos[i] = valor.isNull() ? QString() : valor.toString();
+    }
+    return textos;
+}
+
+QImage LoteEtiquetas::logoDaConfiguracao(FbConnection& conexao)
+{
+    return lerFigura(conexao,
+                     QStringLiteral("SELECT CAST(LOGO AS BLOB SUB_TYPE BINARY) FROM TBLCONFIG WHERE ID = 1"));
+}
+
+ImagensJanela LoteEtiquetas::imagensDoRegistro(FbConnection& conexao, const QVariantMap& colunas,
+                                               const QImage& logo)
+{
+    ImagensJanela figuras;
+    figuras.produto = lerFigura(
+        conexao, QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ WHERE ID = ?"),
+        {colunas.value(QStringLiteral("ID"))});
+    figuras.comImagem = colunas.value(QStringLiteral("LOGO")).toString() != QLatin1String("N");
+    figuras.logo = logo;
+    return figuras;
+}
+
+bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
+                        const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades,
+                        const Progresso& progresso)
+{
+    m_registros.clear();
+    m_semQuantidade.clear();
+    m_semTipo.clear();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        FbResultSet rs = m_conexao.query(QStringLiteral("SELECT * FROM ETQ WHERE ID = ?"), {ids[i]});
+        if (rs.next()) {
+            Registro r;
+            for (int c = 0; c < rs.columnCount(); ++c)
+                if (!rs.isBlob(c))
+                    r.colunas.insert(rs.columnName(c), rs.value(c));
+            r.registro = RegistroEtiqueta::deColunas(r.colunas);
+            r.tipo = GeradorEtiquetas::tipoLimpo(r.colunas.value(QStringLiteral("TIPO_ETQ")).toString());
+            r.quantidades = quantidades ? *quantidades : quantidadesGuardadas(r.colunas);
+            for (const auto& texto : r.quantidades)
+                r.etiquetas += GeradorEtiquetas::quantidade(texto);
+            r.nome =
+                QStringList{Aparar(r.registro.REF), Aparar(r.registro.COR)}.join(QLatin1Char(' ')).trimmed();
+            if (!TiposEtiqueta::procurar(r.tipo))
+                m_semTipo << r.nome;
+            else if (r.etiquetas <= 0)
+                m_semQuantidade << r.nome;
+            else
+                m_registros.append(std::move(r));
+        }
+        // A record deleted meanwhile by another computer is simply not there any more.
+        rs.close();
+        if (progresso && !progresso(int(i + 1), int(ids.size())))
+            return false;
+    }
+    return true;
+}
+
+qint64 LoteEtiquetas::totalEtiquetas() const
+{
+    qint64 total = 0;
+    for (const Registro& r : m_registros)
+        total += r.etiquetas;
+    return total;
+}
+
+QStringList LoteEtiquetas::semQuantidade() const
+{
+    return m_semQuantidade;
+}
+
+QStringList LoteEtiquetas::semTipo() const
+{
+    return m_semTipo;
+}
+
+bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
+{
+    m_saidas.clear();
+    // Numbers first, in the records' order: the same sizes get the same numbers whatever is printed.
+    EmissorCodigoBarras emissor(m_conexao);
+    QVector<LinhasImpressao> linhas;
+    for (qsizetype i = 0; i < m_registros.size(); ++i) {
+        const Registro& r = m_registros[i];
+        linhas.append(GeradorEtiquetas::expandir(r.registro, r.tipo, r.quantidades, &emissor));
+        m_emitidos = emissor.emitidos();
+        if (progresso && !progresso(int(i + 1), int(m_registros.size())))
+            return false;
+    }
+
+    // Every record's layout object, as the dispatch prepares it with that record open.
+    const QImage logo = logoDaConfiguracao(m_conexao);
+    ImagensJanela atuais;
+    DespachoEtiquetas despacho([&atuais] { return atuais; });
+    QHash<QString, qsizetype> saidaDoTipo;
+    std::vector<std::vector<TrabalhoEtiquetas::Parte>> partes; // per output
+    for (qsizetype i = 0; i < m_registros.size(); ++i) {
+        const Registro& r = m_registros[i];
+        if (linhas[i].isEmpty())
+            continue;
+        const TiposEtiqueta::Tipo& tipo = *TiposEtiqueta::procurar(r.tipo);
+        atuais = mostraProduto(tipo) ? imagensDoRegistro(m_conexao, r.colunas, logo) : ImagensJanela{};
+        atuais.logo = logo;
+        const DespachoEtiquetas::Resultado preparado = despacho.preparar(r.tipo);
+        if (preparado.acao == DespachoEtiquetas::Resultado::Acao::Nada)
+            continue;
+        if (!saidaDoTipo.contains(r.tipo)) {
+            saidaDoTipo.insert(r.tipo, m_saidas.size());
+            m_saidas.append(Saida{r.tipo, std::nullopt, {}, preparado.comCodigoBarras, false, {}});
+            partes.emplace_back();
+        }
+        const qsizetype indice = saidaDoTipo.value(r.tipo);
+        Saida& saida = m_saidas[indice];
+        saida.registros << r.nome;
+        saida.avisarSemImagem = saida.avisarSemImagem || preparado.avisarSemImagem;
+        if (preparado.acao == DespachoEtiquetas::Resultado::Acao::Zebra) {
+            for (const LinhasImpressao::Grupo& g : linhas[i].grupos())
+                saida.zebra.acrescentar(g.linha, g.quantidade);
+        } else {
+            partes[size_t(indice)].push_back({preparado.layout->congelado(), linhas[i]});
+        }
+    }
+    for (qsizetype s = 0; s < m_saidas.size(); ++s)
+        if (!partes[size_t(s)].empty())
+            m_saidas[s].pagina.emplace(partes[size_t(s)], hoje, m_saidas[s].tipo);
+    return true;
+}

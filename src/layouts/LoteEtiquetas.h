@@ -1,0 +1,76 @@
+#pragma once
+
+#include "labels/GeradorEtiquetas.h"
+#include "labels/LinhasImpressao.h"
+#include "labels/RegistroEtiqueta.h"
+#include "layouts/ImagensJanela.h"
+#include "layouts/engine/TrabalhoEtiquetas.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class FbConnection;
+
+// The labels of several label records in one go: each record as stored (its quantities, type, picture
+// and number rules), expanded and given its barcode numbers by the same code as one record's generation,
+// in the order the records were given. The records of one page layout make one job, their labels one
+// after another and each drawn with its own record's picture; the records of a Zebra type make one row
+// list per type. Records without any quantity, or without a label type, are left out and named.
+class LoteEtiquetas
+{
+public:
+    // One preview or one Zebra job, in the order of its first record.
+    struct Saida
+    {
+        QString tipo;                            // trimmed
+        std::optional<TrabalhoEtiquetas> pagina; // a page layout
+        LinhasImpressao zebra;                   // a Zebra type
+        bool comCodigoBarras = false;            // Zebra type with barcode
+        bool avisarSemImagem = false;            // a record of "100 x 150" without a product picture
+        QStringList registros;                   // "REF COR" of each record in it
+    };
+    // Told how far the work is; answers false to stop it.
+    using Progresso = std::function<bool(int feitos, int total)>;
+
+    explicit LoteEtiquetas(FbConnection& conexao);
+    ~LoteEtiquetas();
+
+    // Reads the records with these IDs, in this order. quantidades, when given, replaces every record's
+    // stored quantities. Returns false when progresso stopped it.
+    bool ler(const QVector<QVariant>& ids,
+             const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades = std::nullopt,
+             const Progresso& progresso = {});
+    // The labels the records read would make.
+    qint64 totalEtiquetas() const;
+    // "REF COR" of the records left out.
+    QStringList semQuantidade() const;
+    QStringList semTipo() const;
+
+    // Issues the numbers (list order) and prepares the jobs. Returns false when progresso stopped it:
+    // the numbers issued so far stay issued and no job is made. An error issuing a number is thrown.
+    bool gerar(const QDate& hoje, const Progresso& progresso = {});
+    const QVector<Saida>& saidas() const { return m_saidas; }
+    int numerosEmitidos() const { return m_emitidos; }
+
+    // A record's quantities as its editors show the stored values.
+    static GeradorEtiquetas::TextosQuantidade quantidadesGuardadas(const QVariantMap& colunas);
+    // A record's pictures as the window holds them with it open: its product picture, its image option,
+    // and the logo of the configuration.
+    static ImagensJanela imagensDoRegistro(FbConnection& conexao, const QVariantMap& colunas,
+                                           const QImage& logo);
+    static QImage logoDaConfiguracao(FbConnection& conexao);
+
+private:
+    struct Registro;
+
+    FbConnection& m_conexao;
+    QVector<Registro> m_registros;
+    QStringList m_semQuantidade;
+    QStringList m_semTipo;
+    QVector<Saida> m_saidas;
+    int m_emitidos = 0;
+};

@@ -1,0 +1,239 @@
+#include "DialogosFalsos.h"
+#include "JanelaTeste.h"
+#include "TesteGui.h"
+#include "app/AbaListagem.h"
+#include "app/GeracaoEtiquetas.h"
+#include "app/PreviewEtiquetas.h"
+#include "data/Tamanhos.h"
+#include "fixtures/Pagina.h"
+#include "fixtures/ServidorCups.h"
+#include "fixtures/ServidorTeste.h"
+#include "layouts/engine/DefinicaoLayout.h"
+#include "layouts/engine/TrabalhoEtiquetas.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+QByteArray png(Qt::GlobalColor cor)
+{
+    QImage imagem(40, 40, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+QList<PreviewEtiquetas*> previews()
+{
+    QList<PreviewEtiquetas*> lista;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewEtiquetas*>(w); p && p->isVisible())
+            lista << p;
+    return lista;
+}
+
+void fecharPreviews()
+{
+    for (PreviewEtiquetas* p : previews())
+        p->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const PreviewEtiquetas* previewDoTipo(const QString& tipo)
+{
+    for (const PreviewEtiquetas* p : previews())
+        if (p->trabalho().tipo() == tipo)
+            return p;
+    return nullptr;
+}
+
+QStringList referencias(const LinhasImpressao& linhas)
+{
+    QStringList refs;
+    for (const LinhaImpressao& l : linhas)
+        refs << l.REF + QLatin1Char('/') + l.TAM;
+    return refs;
+}
+
+// The colour at the middle of a box (layout pixels) of a page drawn at 96 dpi.
+QColor corNoMeio(const TrabalhoEtiquetas& trabalho, int pagina, const QRect& caixa)
+{
+    QImage imagem = paginaEmBranco(trabalho.definicao(), 96);
+    QPainter p(&imagem);
+    trabalho.desenharPagina(p, pagina);
+    p.end();
+    return imagem.pixelColor(caixa.center());
+}
+
+const QString k60x40 = QStringLiteral("60 x 40 - Com Código Barras");
+const QString k60x30 = QStringLiteral("60 x 30 - Com Código Barras");
+const QString kZebra = QStringLiteral("60 x 30 - Com Código Barras - ZEBRA");
+
+void inserir(FbConnection& fb, int id, const QString& ref, const QVariant& cor, const QString& tipo,
+             const QString& coluna, int quantidade, const QVariant& imagem = {})
+{
+    fb.execute(
+        QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO, %1, IMAGEM) "
+                       "VALUES (?, ?, ?, ?, ?, 'S', ?, ?)")
+            .arg(coluna),
+        {id, ref, cor, QStringLiteral("M%1").arg(id, 3, 10, QLatin1Char('0')), tipo, quantidade, imagem});
+}
+
+} // namespace
+
+// "Gerar Etiquetas" on the list: several records' labels in one go, from the real window.
+class TesteLote : public QObject
+{
+    Q_OBJECT
+
+    static void pesquisar(JanelaTeste& janela) { janela->listagem()->btnPesquisaClick(); }
+    static void selecionarTudo(JanelaTeste& janela)
+    {
+        QTableView* grade = janela->listagem()->dbgListagem();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_A, Qt::ControlModifier);
+    }
+
+private slots:
+    void initTestCase() { InicializarTamanhos(); }
+    void cleanup() { fecharPreviews(); }
+
+    // Seven records in list order, of two page layouts and the Zebra type, two of them without any
+    // quantity: one preview per layout with its records' labels in list order, each record's own
+    // picture, one Zebra job with both Zebra records, the numbers issued in list order, and the two
+    // records named at the end.
+    void registrosDeTiposMisturados()
+    {
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY2(cups->criarFilaRaw(QStringLiteral("ZebraTeste")), qPrintable(cups->motivo()));
+        JanelaTeste janela([](FbConnection& fb) {
+            inserir(fb, 1, QStringLiteral("A1"), QStringLiteral("Preto"), k60x40, QStringLiteral("Q38"), 2,
+                    png(Qt::red));
+            inserir(fb, 2, QStringLiteral("B2"), QStringLiteral("Azul"), kZebra, QStringLiteral("Q39"), 1);
+            inserir(fb, 3, QStringLiteral("C3"), QStringLiteral("Verde"), k60x40, QStringLiteral("QTDP"), 1,
+                    png(Qt::blue));
+            inserir(fb, 4, QStringLiteral("D4"), QStringLiteral("Rosa"), k60x30, QStringLiteral("Q38"), 1);
+            inserir(fb, 5, QStringLiteral("E5"), QStringLiteral("Cinza"), kZebra, QStringLiteral("Q40"), 2);
+            inserir(fb, 6, QStringLiteral("F6"), QStringLiteral("Bege"), k60x30, QStringLiteral("Q38"), 0);
+            inserir(fb, 7, QStringLiteral("G7"), QVariant(), k60x30, QStringLiteral("QTDM"), 0);
+            fb.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'ZebraTeste', LOGO = ? WHERE ID = 1"),
+                       {png(Qt::black)});
+        });
+        pesquisar(janela);
+        selecionarTudo(janela);
+        QCOMPARE(janela->listagem()->linhasSelecionadas().size(), 7);
+        janela.clicar(QStringLiteral("btnGeraLote"));
+
+        QCOMPARE(previews().size(), 2);
+        const PreviewEtiquetas* sapatos = previewDoTipo(k60x40);
+        const PreviewEtiquetas* simples = previewDoTipo(k60x30);
+        QVERIFY(sapatos && simples);
+        QCOMPARE(referencias(sapatos->trabalho().linhas()),
+                 (QStringList{QStringLiteral("A1/38"), QStringLiteral("A1/38"), QStringLiteral("C3/P")}));
+        QCOMPARE(referencias(simples->trabalho().linhas()), QStringList{QStringLiteral("D4/38")});
+        // Each label with its own record's picture, on the pages as printed.
+        QRect foto;
+        for (const Elemento& e : sapatos->trabalho().definicao().elementos)
+            if (e.nome == QLatin1String("imgSapato"))
+                foto = e.caixa;
+        QVERIFY(!foto.isEmpty());
+        QCOMPARE(sapatos->trabalho().paginas(), 3);
+        QCOMPARE(corNoMeio(sapatos->trabalho(), 0, foto), QColor(Qt::red));
+        QCOMPARE(corNoMeio(sapatos->trabalho(), 1, foto), QColor(Qt::red));
+        QCOMPARE(corNoMeio(sapatos->trabalho(), 2, foto), QColor(Qt::blue));
+
+        // One Zebra job through the spooler, B2's label before E5's two.
+        QTRY_COMPARE(cups->recebido().count("^XA"), 3);
+        const QByteArray zpl = cups->recebido();
+        QVERIFY(zpl.indexOf("B2") >= 0 && zpl.indexOf("B2") < zpl.indexOf("E5"));
+        QCOMPARE(zpl.count("E5"), 2);
+
+        // The numbers in list order, one per reference and size.
+        QCOMPARE(janela
+                     .consultar(QStringLiteral("SELECT LIST(TRIM(REF) || '/' || TRIM(TAMANHO), ' ') FROM "
+                                               "(SELECT REF, TAMANHO FROM COD_BARRAS ORDER BY COD_BARRAS)"))
+                     .toString(),
+                 QStringLiteral("A1/38 B2/39 C3/P D4/38 E5/40"));
+
+        const auto& mensagens = janela.dialogos.mensagens();
+        QVERIFY(!mensagens.isEmpty());
+        QCOMPARE(mensagens.last().texto, QStringLiteral("2 registros sem quantidade: F6 Bege, G7"));
+        QCOMPARE(mensagens.first().texto, QStringLiteral("Etiquetas enviadas para a Zebra:\r\nZebraTeste"));
+        QCOMPARE(mensagens.size(), 2);
+    }
+
+    // Ctrl+A takes the whole list, also the rows the grid has not fetched yet.
+    void selecionarTudoBuscaOResto()
+    {
+        JanelaTeste janela([](FbConnection& fb) {
+            for (int i = 1; i <= 205; ++i)
+                inserir(fb, i, QStringLiteral("R%1").arg(i), QStringLiteral("Preto"), k60x30,
+                        QStringLiteral("Q38"), 1);
+        });
+        pesquisar(janela);
+        selecionarTudo(janela);
+        const QVector<int> linhas = janela->listagem()->linhasSelecionadas();
+        QCOMPARE(linhas.size(), 205);
+        QCOMPARE(linhas.last(), 204);
+    }
+
+    // The button follows the selection and is off while a record is in edit.
+    void botaoSoComSelecaoForaDaEdicao()
+    {
+        JanelaTeste janela([](FbConnection& fb) {
+            inserir(fb, 1, QStringLiteral("A1"), QStringLiteral("Preto"), k60x30, QStringLiteral("Q38"), 1);
+        });
+        QPushButton* botao = janela->listagem()->btnGeraLote();
+        QVERIFY(!botao->isEnabled());
+        pesquisar(janela);
+        QVERIFY(botao->isEnabled());
+        janela->listagem()->dbgListagemDblClick();
+        janela.clicar(QStringLiteral("btnAlterar"));
+        QVERIFY(!botao->isEnabled());
+        janela.clicar(QStringLiteral("btnCancelar"));
+        QVERIFY(botao->isEnabled());
+        janela->listagem()->dbgListagem()->clearSelection();
+        QVERIFY(!botao->isEnabled());
+    }
+
+    // "Cancelar" while numbers are being issued: nothing is printed, the numbers issued stay issued and
+    // the message says so.
+    void canceladoNaoImprime()
+    {
+        JanelaTeste janela([](FbConnection& fb) {
+            inserir(fb, 1, QStringLiteral("A1"), QStringLiteral("Preto"), k60x30, QStringLiteral("Q38"), 1);
+            inserir(fb, 2, QStringLiteral("B2"), QStringLiteral("Azul"), k60x30, QStringLiteral("Q39"), 1);
+        });
+        pesquisar(janela);
+        selecionarTudo(janela);
+        // Cancels once the first record has its number (past the two records read).
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, &vigia, [&janela] {
+            auto* progresso = janela->findChild<QProgressDialog*>();
+            if (progresso && progresso->value() > 2)
+                progresso->cancel();
+        });
+        vigia.start(0);
+        janela.clicar(QStringLiteral("btnGeraLote"));
+        vigia.stop();
+        QVERIFY(previews().isEmpty());
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT LIST(TRIM(REF)) FROM COD_BARRAS")).toString(),
+                 QStringLiteral("A1"));
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        QCOMPARE(
+            janela.dialogos.mensagens()[0].texto,
+            QStringLiteral("Geração cancelada: nenhuma etiqueta foi impressa. O número de código de barras "
+                           "já emitido continua reservado para a sua referência."));
+    }
+};
+
+ROTULIM_TESTE_GUI(TesteLote)
+#include "TesteLote.moc"

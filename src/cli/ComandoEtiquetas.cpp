@@ -11,11 +11,9 @@
 #include "data/FbError.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
-#include "labels/EmissorCodigoBarras.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/TiposEtiqueta.h"
-#include "layouts/DecodificadorImagem.h"
-#include "layouts/DespachoEtiquetas.h"
+#include "layouts/LoteEtiquetas.h"
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
@@ -112,20 +110,6 @@ QVariantMap linhaAtual(const FbResultSet& rs)
     return colunas;
 }
 
-QImage decodificar(const std::optional<QByteArray>& bytes)
-{
-    return bytes ? DecodificadorImagem::decodificar(*bytes) : QImage();
-}
-
-std::optional<QByteArray> lerBlob(FbConnection& conexao, const QString& sql,
-                                  const QVariantList& parametros = {})
-{
-    FbResultSet rs = conexao.query(sql, parametros);
-    if (!rs.next() || rs.isNull(0))
-        return std::nullopt;
-    return rs.value(0).toByteArray();
-}
-
 } // namespace
 
 ComandoEtiquetas::ComandoEtiquetas(QTextStream& saida, QTextStream& erros) : m_saida(saida), m_erros(erros) {}
@@ -183,34 +167,30 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
     if (m_destino == Destino::Imprimir && !Impressoras::ImpressoraExiste(m_alvo))
         falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não existe.").arg(m_alvo));
 
-    // The pictures as the window holds them with the (first) record open.
-    const ImagensJanela figuras = imagens(dm.FB, registros.first());
-    LinhasImpressao linhas;
-    EmissorCodigoBarras emissor(dm.FB);
+    // Read and expanded as "Gerar Etiquetas" on the list does, each record with its own picture.
+    LoteEtiquetas lote(dm.FB);
+    QVector<QVariant> ids;
+    for (const Registro& r : registros)
+        ids << r.colunas.value(QStringLiteral("ID"));
     try {
-        for (const Registro& r : registros) {
-            const LinhasImpressao doRegistro =
-                GeradorEtiquetas::expandir(r.registro, tipo, quantidades(r), &emissor);
-            for (const LinhasImpressao::Grupo& g : doRegistro.grupos())
-                linhas.acrescentar(g.linha, g.quantidade);
-        }
+        lote.ler(ids, quantidadesPedidas());
+        lote.gerar(QDate::currentDate());
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
-    if (linhas.isEmpty())
+    if (lote.saidas().isEmpty())
         falhar(ErroRegistro, QStringLiteral("Nada encontrado para gerar etiqueta"));
-
-    DespachoEtiquetas despacho([figuras] { return figuras; });
-    const DespachoEtiquetas::Resultado r = despacho.preparar(tipo);
+    const LoteEtiquetas::Saida& saida = lote.saidas().first();
     if (zebra)
-        gerarZebra(linhas, figuras.logo, r.comCodigoBarras);
+        gerarZebra(saida.zebra, LoteEtiquetas::logoDaConfiguracao(dm.FB), saida.comCodigoBarras);
     else
-        gerarPaginas(TrabalhoEtiquetas(*r.layout, linhas, QDate::currentDate(), tipo));
+        gerarPaginas(*saida.pagina);
 
     if (m_json) {
+        const qint64 etiquetas = zebra ? saida.zebra.size() : saida.pagina->linhas().size();
         const QJsonObject resumo{{QStringLiteral("registros"), registros.size()},
-                                 {QStringLiteral("etiquetas"), qint64(linhas.size())},
-                                 {QStringLiteral("numerosEmitidos"), emissor.emitidos()},
+                                 {QStringLiteral("etiquetas"), etiquetas},
+                                 {QStringLiteral("numerosEmitidos"), lote.numerosEmitidos()},
                                  {QStringLiteral("saida"), m_alvo}};
         m_saida << QString::fromUtf8(QJsonDocument(resumo).toJson(QJsonDocument::Compact)) << Qt::endl;
     }
@@ -363,46 +343,17 @@ void ComandoEtiquetas::conferirTipos(const QVector<Registro>& registros) const
     if (!zebra && m_destino == Destino::Zpl)
         falhar(ErroArgumentos,
                QStringLiteral("O tipo %1 não é da Zebra: use --pdf, --png ou --imprimir.").arg(tipo));
-    // A layout shows one product picture for the whole job.
-    const bool mostraProduto =
-        std::any_of(t->imagens.begin(), t->imagens.end(),
-                    [](const TiposEtiqueta::Imagem& i) { return i.regra != TiposEtiqueta::RegraImagem::L; });
-    if (mostraProduto && registros.size() > 1)
-        falhar(ErroArgumentos,
-               QStringLiteral("O tipo %1 mostra a imagem do produto: gere uma referência de cada vez.")
-                   .arg(tipo));
 }
 
-ImagensJanela ComandoEtiquetas::imagens(FbConnection& conexao, const Registro& registro) const
+std::optional<GeradorEtiquetas::TextosQuantidade> ComandoEtiquetas::quantidadesPedidas() const
 {
-    ImagensJanela figuras;
-    try {
-        // As binary, as the window reads them: a column declared as text would be transliterated.
-        figuras.produto = decodificar(lerBlob(
-            conexao, QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ WHERE ID = ?"),
-            {registro.colunas.value(QStringLiteral("ID"))}));
-        figuras.logo = decodificar(
-            lerBlob(conexao,
-                    QStringLiteral("SELECT CAST(LOGO AS BLOB SUB_TYPE BINARY) FROM TBLCONFIG WHERE ID = 1")));
-    } catch (const std::exception& e) {
-        falhar(ErroBanco, QString::fromStdString(e.what()));
-    }
-    figuras.comImagem = registro.colunas.value(QStringLiteral("LOGO")).toString() != QLatin1String("N");
-    return figuras;
-}
-
-GeradorEtiquetas::TextosQuantidade ComandoEtiquetas::quantidades(const Registro& registro) const
-{
+    if (!m_quantidades)
+        return std::nullopt;
     GeradorEtiquetas::TextosQuantidade textos;
     for (size_t i = 0; i < Tamanhos.size(); ++i) {
-        if (m_quantidades) {
-            const auto q = m_quantidades->find(Tamanhos[i].rotulo);
-            textos[i] = q == m_quantidades->end() ? QString() : q->second;
-        } else {
-            // What the size's editor shows for the stored value.
-            const QVariant valor = registro.colunas.value(CatalogoTamanhos::coluna(Tamanhos[i]));
-            textos[i] = valor.isNull() ? QString() : valor.toString();
-        }
+        const auto q = m_quantidades->find(Tamanhos[i].rotulo);
+        if (q != m_quantidades->end())
+            textos[i] = q->second;
     }
     return textos;
 }

@@ -3,7 +3,6 @@
 #include "labels/GeradorEtiquetas.h"
 #include "labels/LinhasImpressao.h"
 #include "labels/RegistroEtiqueta.h"
-#include "layouts/ImagensJanela.h"
 #include "layouts/engine/DestinoImpressao.h"
 
 #include <QStringList>
@@ -45,8 +44,8 @@ private:
     void conectar(Tdm& dm);
     Registro procurar(FbConnection& conexao, const QString& ref, const QString& cor);
     void conferirTipos(const QVector<Registro>& registros) const;
-    ImagensJanela imagens(FbConnection& conexao, const Registro& registro) const;
-    GeradorEtiquetas::TextosQuantidade quantidades(const Registro& registro) const;
+    // The quantities of --quantidades, for every record; nullopt: each record's stored ones.
+    std::optional<GeradorEtiquetas::TextosQuantidade> quantidadesPedidas() const;
     void gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras);
     void gerarPaginas(const TrabalhoEtiquetas& trabalho);
     static void escreverPdf(const TrabalhoEtiquetas& trabalho, QIODevice& arquivo,

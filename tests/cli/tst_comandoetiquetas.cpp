@@ -280,12 +280,38 @@ private Q_SLOTS:
         QCOMPARE(cups->recebido(), esperado);
     }
 
+    // A page layout sent to a queue: the spooler gets the whole PDF, its barcodes the numbers issued.
+    void paginasNaFila()
+    {
+        m_fb.close();
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        m_fb.open(m_banco->settings());
+        QVERIFY2(cups->criarFilaRaw(QStringLiteral("Etiquetas")), qPrintable(cups->motivo()));
+        const Execucao e = executar({"--ref", "B2", "--cor", "Azul", "--imprimir", "Etiquetas"});
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(cups->recebido().trimmed().endsWith("%%EOF"), 20000);
+        const QString pdf = caminho(QStringLiteral("recebido.pdf"));
+        QFile arquivo(pdf);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly) && arquivo.write(cups->recebido()) > 0);
+        arquivo.close();
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"),
+                       {"-r", "203", "-aa", "no", "-aaVector", "no", "-gray", "-png", pdf, caminho("r")});
+        QVERIFY(pdftoppm.waitForFinished(-1) && pdftoppm.exitCode() == 0);
+        const QStringList lidas = QDir(m_saida.path()).entryList({QStringLiteral("r-*.png")}, QDir::Files);
+        QCOMPARE(lidas.size(), 1);
+        const QVector<CodigoLido> codigos = lerCodigos(QImage(caminho(lidas[0])));
+        QCOMPARE(codigos.size(), 1);
+        QCOMPARE(codigos[0].texto, numerosEmitidos(QStringLiteral("B2")).value(0));
+    }
+
     // Two references, one job: the rows of both in order, their numbers issued once.
     void duasReferenciasUmTrabalho()
     {
         const QString pdf = caminho(QStringLiteral("duas.pdf"));
         const Execucao e = executar(
-            {"--ref", "A1", "--ref", "B2", "--cor", "Preto", "--cor", "Verde", "--pdf", pdf, "--json"});
+            {"--ref", "A1", "--ref", "B2", "--cor", "pReTo", "--cor", "VERDE", "--pdf", pdf, "--json"});
         QCOMPARE(e.codigo, 0);
         QCOMPARE(QString::fromUtf8(e.saida).trimmed(),
                  QStringLiteral("{\"etiquetas\":4,\"numerosEmitidos\":3,\"registros\":2,\"saida\":\"%1\"}")

@@ -12,9 +12,13 @@
 #include "layouts/engine/TrabalhoEtiquetas.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -84,6 +88,39 @@ void inserir(FbConnection& fb, int id, const QString& ref, const QVariant& cor, 
                        "VALUES (?, ?, ?, ?, ?, 'S', ?, ?)")
             .arg(coluna),
         {id, ref, cor, QStringLiteral("M%1").arg(id, 3, 10, QLatin1Char('0')), tipo, quantidade, imagem});
+}
+
+// The pages of a PDF as a printer of 203 dpi without smoothing gets them.
+QVector<QImage> rasterizar(const QString& pdf)
+{
+    QTemporaryDir pasta;
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-aa"), QStringLiteral("no"),
+                    QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"), pdf,
+                    pasta.filePath(QStringLiteral("p"))});
+    QVector<QImage> paginas;
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        return paginas;
+    for (const QString& f :
+         QDir(pasta.path()).entryList({QStringLiteral("p-*.png")}, QDir::Files, QDir::Name))
+        paginas << QImage(pasta.filePath(f)).convertToFormat(QImage::Format_RGB32);
+    return paginas;
+}
+
+// Whether some pixel is near the colour (a picture in a PDF may be stored with loss).
+bool temCor(const QImage& imagem, Qt::GlobalColor cor)
+{
+    const QColor procurada(cor);
+    for (int y = 0; y < imagem.height(); ++y) {
+        const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        for (int x = 0; x < imagem.width(); ++x)
+            if (std::abs(qRed(linha[x]) - procurada.red()) < 40 &&
+                std::abs(qGreen(linha[x]) - procurada.green()) < 40 &&
+                std::abs(qBlue(linha[x]) - procurada.blue()) < 40)
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -202,6 +239,51 @@ private slots:
         QVERIFY(botao->isEnabled());
         janela->listagem()->dbgListagem()->clearSelection();
         QVERIFY(!botao->isEnabled());
+    }
+
+    // The list's "Gerar Etiquetas" printed to PDF from its preview, and the command-line program on the
+    // same two records (a layout with each record's picture): the same pages, dot for dot.
+    void janelaEComandoIguais()
+    {
+        QTemporaryDir pasta;
+        auto janela = std::make_unique<JanelaTeste>([](FbConnection& fb) {
+            inserir(fb, 1, QStringLiteral("A1"), QStringLiteral("Preto"), k60x40, QStringLiteral("Q38"), 2,
+                    png(Qt::red));
+            inserir(fb, 2, QStringLiteral("C3"), QStringLiteral("Verde"), k60x40, QStringLiteral("QTDP"), 1,
+                    png(Qt::blue));
+        });
+        pesquisar(*janela);
+        selecionarTudo(*janela);
+        janela->clicar(QStringLiteral("btnGeraLote"));
+        QCOMPARE(previews().size(), 1);
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        const QString daJanela = pasta.filePath(QStringLiteral("janela.pdf"));
+        impressora.setOutputFileName(daJanela);
+        previews()[0]->imprimirEm(impressora);
+        fecharPreviews();
+        // The embedded engine lets one program at a time have the database.
+        janela->janela.reset();
+        janela->m_configuracao.escreverCredenciais(QString(), QString());
+
+        const QString doComando = pasta.filePath(QStringLiteral("comando.pdf"));
+        QProcess comando;
+        comando.start(QStringLiteral(ROTULIM_ETIQUETAS),
+                      {QStringLiteral("--ref"), QStringLiteral("A1"), QStringLiteral("--ref"),
+                       QStringLiteral("C3"), QStringLiteral("--pdf"), doComando});
+        QVERIFY(comando.waitForFinished(60000));
+        QVERIFY2(comando.exitCode() == 0, comando.readAllStandardError().constData());
+
+        const QVector<QImage> janelaPaginas = rasterizar(daJanela);
+        const QVector<QImage> comandoPaginas = rasterizar(doComando);
+        QCOMPARE(janelaPaginas.size(), 3);
+        QCOMPARE(comandoPaginas.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(janelaPaginas[i] == comandoPaginas[i],
+                     qPrintable(QStringLiteral("página %1").arg(i + 1)));
+        // Each with its record's picture.
+        QVERIFY(temCor(janelaPaginas[0], Qt::red) && !temCor(janelaPaginas[0], Qt::blue));
+        QVERIFY(temCor(janelaPaginas[2], Qt::blue) && !temCor(janelaPaginas[2], Qt::red));
     }
 
     // "Cancelar" while numbers are being issued: nothing is printed, the numbers issued stay issued and

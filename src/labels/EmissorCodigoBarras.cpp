@@ -30,18 +30,55 @@ QString EmissorCodigoBarras::procurar(const QString& ref, const QString& tamanho
     return codigo.isNull() ? QStringLiteral("") : codigo;
 }
 
+void EmissorCodigoBarras::iniciarGrupo()
+{
+    m_grupo = true;
+    m_novosNoGrupo = 0;
+}
+
+void EmissorCodigoBarras::concluirGrupo()
+{
+    if (m_grupo && m_conexao.inTransaction()) {
+        try {
+            m_conexao.commit();
+        } catch (...) {
+            desfazerGrupo();
+            throw;
+        }
+        m_emitidos += m_novosNoGrupo;
+    }
+    m_grupo = false;
+    m_novosNoGrupo = 0;
+}
+
+void EmissorCodigoBarras::desfazerGrupo()
+{
+    if (m_grupo)
+        desfazer();
+    m_grupo = false;
+    m_novosNoGrupo = 0;
+}
+
 QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QString& tamanho)
 {
     // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
-    m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
+    if (!m_grupo || !m_conexao.inTransaction())
+        m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
     m_novo = false;
     try {
         const QString numero = emitirNaTransacao(registro, tamanho);
+        if (m_grupo) {
+            m_novosNoGrupo += m_novo ? 1 : 0;
+            return numero;
+        }
         m_conexao.commit();
         m_emitidos += m_novo ? 1 : 0;
         return numero;
     } catch (...) {
-        desfazer();
+        if (m_grupo)
+            desfazerGrupo();
+        else
+            desfazer();
         throw;
     }
 }

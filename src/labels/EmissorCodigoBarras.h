@@ -25,6 +25,14 @@ public:
     }
 
     QString codigoPara(const RegistroEtiqueta& registro, const QString& tamanho);
+
+    // The new numbers from iniciarGrupo() to concluirGrupo() go in one transaction: one write to disk for
+    // all the sizes of a record instead of one per size. The configuration row stays locked from the first
+    // new number until concluirGrupo(); desfazerGrupo(), or any failure, takes every number of the group
+    // back.
+    void iniciarGrupo();
+    void concluirGrupo();
+    void desfazerGrupo();
     // The new numbers this emissor stored so far.
     int emitidos() const { return m_emitidos; }
 
@@ -39,4 +47,6 @@ private:
     std::chrono::seconds m_espera;
     int m_emitidos = 0;
     bool m_novo = false; // the transaction in course stored a new number
+    bool m_grupo = false;
+    int m_novosNoGrupo = 0;
 };

@@ -5,6 +5,8 @@
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/TiposEtiqueta.h"
 
+#include <utility>
+
 QString GeradorEtiquetas::tipoLimpo(const QString& textoMostrado)
 {
     return Aparar(textoMostrado);
@@ -35,6 +37,19 @@ LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
     const bool laser = tipo == TiposEtiqueta::kLaser;
     const QString preco = precoFormatado(registro.PRECO, local);
 
+    // The record's new numbers are written together; a failure takes them all back.
+    struct Grupo
+    {
+        EmissorCodigoBarras* emissor;
+        ~Grupo()
+        {
+            if (emissor)
+                emissor->desfazerGrupo();
+        }
+    } grupo{comCodigo ? emissor : nullptr};
+    if (grupo.emissor)
+        grupo.emissor->iniciarGrupo();
+
     LinhasImpressao linhas;
     for (size_t i = 0; i < Tamanhos.size(); ++i) {
         const int n = quantidade(quantidades[i]);
@@ -54,5 +69,7 @@ LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
             linhas.acrescentar(std::move(linha), n);
         }
     }
+    if (grupo.emissor)
+        std::exchange(grupo.emissor, nullptr)->concluirGrupo();
     return linhas;
 }

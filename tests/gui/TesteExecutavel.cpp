@@ -1,6 +1,6 @@
 #include "ConfiguracaoTeste.h"
-#include "TesteGui.h"
 #include "Versao.h"
+#include "TesteGui.h"
 #include "data/FbConnection.h"
 #include "fixtures/BancoTeste.h"
 
@@ -111,14 +111,10 @@ void TesteExecutavel::ajudaEVersaoSemTela_data()
 {
     QTest::addColumn<QString>("argumento");
     QTest::addColumn<QString>("inicio"); // how the standard output starts
-    QTest::newRow("--help") << "--help"
-                            << "Uso: rotulim [--help | --version]\n";
-    QTest::newRow("-h") << "-h"
-                        << "Uso: rotulim [--help | --version]\n";
-    QTest::newRow("--version") << "--version"
-                               << "Rotulim " ROTULIM_VERSAO "\n";
-    QTest::newRow("-v") << "-v"
-                        << "Rotulim " ROTULIM_VERSAO "\n";
+    QTest::newRow("--help") << "--help" << "Uso: rotulim [--help | --version]\n";
+    QTest::newRow("-h") << "-h" << "Uso: rotulim [--help | --version]\n";
+    QTest::newRow("--version") << "--version" << "Rotulim " ROTULIM_VERSAO "\n";
+    QTest::newRow("-v") << "-v" << "Rotulim " ROTULIM_VERSAO "\n";
 }
 
 // Answered and ended without a display and without touching the settings.
@@ -201,23 +197,18 @@ void TesteExecutavel::inicioComEntradaRuim_data()
     QTest::addColumn<QString>("mensagem"); // the start of the line; %1 the database, %2 the settings file
     QTest::addColumn<QString>("detalhe");  // in the engine's text after it
     QTest::addColumn<int>("limiteMs");
-    const QString semBanco =
-        QStringLiteral("Rotulim: O arquivo %2 não indica o banco de dados: a chave PATH_BASE "
-                       "da seção [ROTULIM] está ausente ou vazia.");
-    QTest::newRow("sem rotulim.ini") << "sem arquivo"
-                                     << "Erro!: Erro Nivel 1"
-                                     << "" << 5000;
+    const QString semBanco = QStringLiteral("Rotulim: O arquivo %2 não indica o banco de dados: a chave PATH_BASE "
+                                            "da seção [ROTULIM] está ausente ou vazia.");
+    QTest::newRow("sem rotulim.ini") << "sem arquivo" << "Erro!: Erro Nivel 1" << "" << 5000;
     QTest::newRow("rotulim.ini vazio") << "vazio" << semBanco << "" << 5000;
     QTest::newRow("rotulim.ini com lixo") << "lixo" << semBanco << "" << 5000;
     QTest::newRow("sem PATH_BASE") << "sem PATH_BASE" << semBanco << "" << 5000;
-    QTest::newRow("CRLF e Windows-1252, banco com acento: abre") << "crlf"
-                                                                 << ""
-                                                                 << "" << 4000;
-    QTest::newRow("banco inexistente") << "inexistente"
-                                       << "Rotulim: O banco de dados %1 não foi encontrado. Confira a chave "
-                                          "PATH_BASE do arquivo rotulim.ini "
-                                          "ou restaure uma cópia de segurança."
-                                       << "No such file or directory" << 5000;
+    QTest::newRow("CRLF e Windows-1252, banco com acento: abre") << "crlf" << "" << "" << 4000;
+    QTest::newRow("banco inexistente")
+        << "inexistente"
+        << "Rotulim: O banco de dados %1 não foi encontrado. Confira a chave PATH_BASE do arquivo rotulim.ini "
+           "ou restaure uma cópia de segurança."
+        << "No such file or directory" << 5000;
     QTest::newRow("banco é uma pasta")
         << "pasta"
         << "Rotulim: %1 é uma pasta, não um arquivo de banco de dados. Confira a chave PATH_BASE do arquivo "
@@ -240,10 +231,8 @@ void TesteExecutavel::inicioComEntradaRuim_data()
         << "Permission denied" << 5000;
     QTest::newRow("banco aberto por outro programa")
         << "aberto"
-        << "Rotulim: O banco de dados %1 já está aberto em outro programa (outra cópia do Rotulim, neste ou "
-           "em "
-           "outro computador). Na conexão local o banco só pode ser aberto por um programa de cada vez: "
-           "feche "
+        << "Rotulim: O banco de dados %1 já está aberto em outro programa (outra cópia do Rotulim, neste ou em "
+           "outro computador). Na conexão local o banco só pode ser aberto por um programa de cada vez: feche "
            "a outra cópia ou, para usar o banco em vários computadores, use um servidor Firebird."
         << "already opened" << 5000;
     QTest::newRow("banco sem as tabelas do sistema")
@@ -253,15 +242,12 @@ void TesteExecutavel::inicioComEntradaRuim_data()
         << "Table ETQ does not exist" << 5000;
     const QString servidor = QStringLiteral(
         "Rotulim: Não foi possível conectar ao servidor do banco de dados 127.0.0.1/%3: ele não respondeu ou "
-        "recusou a conexão. Confira se o servidor Firebird está ligado e acessível pela rede, e o endereço "
-        "na "
+        "recusou a conexão. Confira se o servidor Firebird está ligado e acessível pela rede, e o endereço na "
         "chave PATH_BASE do arquivo rotulim.ini.");
     QTest::newRow("servidor: porta fechada") << "porta fechada" << servidor << "network request" << 12000;
     QTest::newRow("servidor aceita e não responde") << "silencioso" << servidor << "rejected" << 12000;
     QTest::newRow("credenciais legíveis por outros")
-        << "credenciais"
-        << "Rotulim: O arquivo de credenciais %3 pode ser lido por outros usuários"
-        << "" << 5000;
+        << "credenciais" << "Rotulim: O arquivo de credenciais %3 pode ser lido por outros usuários" << "" << 5000;
 }
 
 void TesteExecutavel::inicioComEntradaRuim()
@@ -311,10 +297,8 @@ void TesteExecutavel::inicioComEntradaRuim()
         banco = BancoTeste::embutido();
         nomeBanco = base.filePath(QStringLiteral("Loja São João.fdb"));
         QVERIFY(QFile::copy(banco->arquivo(), nomeBanco));
-        escrever(
-            QStringLiteral("rotulim.ini"),
-            win1252(
-                QStringLiteral("[ROTULIM]\r\nPATH_BASE=%1\r\nPATH=\r\nCONEXAO=Local\r\n").arg(nomeBanco)));
+        escrever(QStringLiteral("rotulim.ini"),
+                 win1252(QStringLiteral("[ROTULIM]\r\nPATH_BASE=%1\r\nPATH=\r\nCONEXAO=Local\r\n").arg(nomeBanco)));
     } else if (caso == QLatin1String("inexistente")) {
         ini(nomeBanco);
     } else if (caso == QLatin1String("pasta")) {
@@ -343,15 +327,15 @@ void TesteExecutavel::inicioComEntradaRuim()
         if (::geteuid() == 0) {
             // The superuser reads any file: the program runs as an ordinary user, who owns its settings
             // but not the database.
-            for (const QString& f :
-                 {pasta, pasta + QStringLiteral("/rotulim.ini"), pasta + QStringLiteral("/credentials.ini")})
+            for (const QString& f : {pasta, pasta + QStringLiteral("/rotulim.ini"),
+                                     pasta + QStringLiteral("/credentials.ini")})
                 QVERIFY(::chown(QFile::encodeName(f).constData(), 65534, 65534) == 0);
             const QString travas = base.filePath(QStringLiteral("travas"));
             QDir().mkpath(travas);
             ::chmod(QFile::encodeName(travas).constData(), 0777);
             extra.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
-            antes = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                     QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+            antes = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QStringLiteral("--")};
         } else {
             ::chmod(QFile::encodeName(nomeBanco).constData(), 0);
         }
@@ -403,13 +387,10 @@ void TesteExecutavel::inicioComEntradaRuim()
         QString(mensagem)
             .replace(QStringLiteral("%1"), nomeBanco)
             .replace(QStringLiteral("%2"), pasta + QStringLiteral("/rotulim.ini"))
-            .replace(QStringLiteral("%3"), caso == QLatin1String("credenciais")
-                                               ? pasta + QStringLiteral("/credentials.ini")
-                                               : porta);
+            .replace(QStringLiteral("%3"), caso == QLatin1String("credenciais") ? pasta + QStringLiteral("/credentials.ini") : porta);
     QVERIFY2(visto.startsWith(esperado), qPrintable(visto));
     if (!detalhe.isEmpty())
-        QVERIFY2(visto.contains(QStringLiteral("Detalhe técnico: ")) && visto.contains(detalhe),
-                 qPrintable(visto));
+        QVERIFY2(visto.contains(QStringLiteral("Detalhe técnico: ")) && visto.contains(detalhe), qPrintable(visto));
     QVERIFY2(ms <= limiteMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
 }
 

@@ -2,6 +2,7 @@
 #include "data/Credenciais.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +87,7 @@ void TesteRotulimDb::configurarEscreveAPrimeiraConfiguracao()
 
     const Configuracao configuracao = Configuracao::ler(pasta + QStringLiteral("/rotulim.ini"));
     QCOMPARE(configuracao.pathBase, raiz.path() + QLatin1Char('/') + banco);
+    QVERIFY(QFileInfo(configuracao.pathBase).absoluteDir().exists()); // ready for "rotulim-db demo"
     QCOMPARE(configuracao.path, QString());
     QCOMPARE(configuracao.conexao, QStringLiteral("Local"));
     QCOMPARE(configuracao.urlBaseApi, QStringLiteral("https://127.0.0.1:8443"));

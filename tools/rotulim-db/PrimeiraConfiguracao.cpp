@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <stdexcept>
 
@@ -32,9 +33,11 @@ QByteArray chaveAleatoria()
 
 QStringList PrimeiraConfiguracao::escrever(const QString& pastaConfiguracao, const QString& banco)
 {
-    if (!QDir().mkpath(pastaConfiguracao))
-        throw std::runtime_error(
-            QStringLiteral("não foi possível criar a pasta %1").arg(pastaConfiguracao).toStdString());
+    // The database's folder too, so that "rotulim-db demo <banco>" can follow.
+    for (const QString& pasta : {pastaConfiguracao, QFileInfo(banco).absolutePath()})
+        if (!QDir().mkpath(pasta))
+            throw std::runtime_error(
+                QStringLiteral("não foi possível criar a pasta %1").arg(pasta).toStdString());
     QStringList relatorio;
     auto relatar = [&](bool escrito, const QString& caminho, const QString& nota) {
         relatorio << (escrito ? QStringLiteral("criado %1%2").arg(caminho, nota)

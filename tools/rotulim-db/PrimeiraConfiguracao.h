@@ -8,8 +8,9 @@
 // that already exists is never touched.
 namespace PrimeiraConfiguracao {
 
-// Writes what is missing in pastaConfiguracao (made when missing) and returns one line per file, saying
-// whether it was written or kept. Throws std::runtime_error when a file cannot be written.
+// Writes what is missing in pastaConfiguracao (made when missing, as is the database's folder) and returns
+// one line per file, saying whether it was written or kept. Throws std::runtime_error when a file cannot be
+// written.
 QStringList escrever(const QString& pastaConfiguracao, const QString& banco);
 
 // $XDG_DATA_HOME/rotulim/rotulim.fdb (~/.local/share/rotulim/rotulim.fdb).

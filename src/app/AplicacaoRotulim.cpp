@@ -1,9 +1,9 @@
 #include "app/AplicacaoRotulim.h"
 
 #include "app/TraducaoComplementar.h"
-
 #include "app/TratadorErros.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -11,6 +11,10 @@ AplicacaoRotulim::AplicacaoRotulim(int& argc, char** argv) : QApplication(argc, 
 {
     setApplicationName(QStringLiteral("Rotulim"));
     setApplicationDisplayName(QStringLiteral("Rotulim"));
+    // The installed menu entry and icon carry this name; the window class (X11) follows the application
+    // name above, as the menu entry's StartupWMClass says.
+    setDesktopFileName(QStringLiteral("br.com.rotulim.Rotulim"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("br.com.rotulim.Rotulim")));
 }
 
 void AplicacaoRotulim::instalarTraducoes()

@@ -3,6 +3,8 @@
 #include "app/TThreadInicializacao.h"
 #include "data/Configuracao.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
@@ -19,7 +21,8 @@ const QRect kAreaAnimacao((kLargura - 285) / 2, 372, 285, 80);
 } // namespace
 
 TfrmAbertura::TfrmAbertura(QWidget* principal, int esperaMs, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_principal(principal), m_esperaMs(esperaMs)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_principal(principal),
+      m_esperaMs(esperaMs)
 {
     setObjectName(QStringLiteral("frmAbertura"));
     setWindowTitle(QStringLiteral("Rotulim"));
@@ -45,8 +48,8 @@ TfrmAbertura::TfrmAbertura(QWidget* principal, int esperaMs, QWidget* parent)
     gif->setGeometry(kAreaAnimacao);
     gif->setScaledContents(true);
     gif->setAccessibleName(QStringLiteral("Animação de carregamento"));
-    const QString arquivoGif = Configuracao::pasta() + QStringLiteral("/loading-gif-transparent-10.gif");
-    if (QFileInfo::exists(arquivoGif)) {
+    const QString arquivoGif = arquivoAnimacao(Configuracao::pasta(), QCoreApplication::applicationDirPath());
+    if (!arquivoGif.isEmpty()) {
         auto* animacao = new QMovie(arquivoGif, QByteArray(), this);
         if (animacao->isValid()) {
             m_animacao = animacao;
@@ -59,6 +62,18 @@ TfrmAbertura::TfrmAbertura(QWidget* principal, int esperaMs, QWidget* parent)
 
     criarTexto(QStringLiteral("lblCarregando"), QStringLiteral("... Carregando ..."), 31,
                {0, kAreaAnimacao.bottom() + 6, kLargura, 44});
+}
+
+QString TfrmAbertura::arquivoAnimacao(const QString& pastaConfiguracao, const QString& pastaPrograma)
+{
+    const QString nome = QStringLiteral("/loading-gif-transparent-10.gif");
+    // The installed copy is found from the program's own folder (bin/ next to share/), so a relocated
+    // installation finds its own.
+    for (const QString& arquivo :
+         {pastaConfiguracao + nome, pastaPrograma + QStringLiteral("/../share/rotulim") + nome})
+        if (QFileInfo::exists(arquivo))
+            return QDir::cleanPath(arquivo);
+    return {};
 }
 
 QLabel* TfrmAbertura::criarTexto(const QString& nome, const QString& texto, int pixels, QRect geometria)

@@ -15,8 +15,12 @@ class TfrmAbertura : public QWidget
 public:
     static constexpr int kEsperaPadraoMs = 5000;
 
-    // principal: the window to show after the wait. The animation is read from the settings folder.
+    // principal: the window to show after the wait. The animation is read from arquivoAnimacao().
     explicit TfrmAbertura(QWidget* principal, int esperaMs = kEsperaPadraoMs, QWidget* parent = nullptr);
+
+    // The splash animation: the settings folder's own copy first, then the installed one in
+    // <prefix>/share/rotulim beside the program's bin/ folder. Empty when neither exists.
+    static QString arquivoAnimacao(const QString& pastaConfiguracao, const QString& pastaPrograma);
 
     // Null when the animation file is missing or unreadable.
     QMovie* animacao() const { return m_animacao; }

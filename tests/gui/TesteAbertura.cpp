@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMovie>
+#include <QTemporaryDir>
 
 // The splash window: what it shows, and the hand-over to the main window after the wait.
 class TesteAbertura : public QObject
@@ -15,6 +16,8 @@ private slots:
     void entregaAJanelaPrincipal_data();
     void entregaAJanelaPrincipal();
     void esperaAntesDaEntrega();
+    void animacaoDaConfiguracaoOuDaInstalacao_data();
+    void animacaoDaConfiguracaoOuDaInstalacao();
     void aparencia();
 };
 
@@ -71,6 +74,43 @@ void TesteAbertura::esperaAntesDaEntrega()
     abertura.show();
     QTRY_VERIFY(principal.isVisible());
     QVERIFY2(relogio.elapsed() >= kEsperaMs, qPrintable(QString::number(relogio.elapsed())));
+}
+
+void TesteAbertura::animacaoDaConfiguracaoOuDaInstalacao_data()
+{
+    QTest::addColumn<bool>("naConfiguracao");
+    QTest::addColumn<bool>("naInstalacao");
+    QTest::addColumn<QString>("esperado"); // "config", "share" or empty
+    QTest::newRow("só na pasta de configuração") << true << false << "config";
+    QTest::newRow("só na instalação") << false << true << "share";
+    QTest::newRow("nas duas: a da configuração vale") << true << true << "config";
+    QTest::newRow("em nenhuma") << false << false << "";
+}
+
+// A program installed under <prefix>/bin finds the animation in <prefix>/share/rotulim.
+void TesteAbertura::animacaoDaConfiguracaoOuDaInstalacao()
+{
+    QFETCH(bool, naConfiguracao);
+    QFETCH(bool, naInstalacao);
+    QFETCH(QString, esperado);
+
+    QTemporaryDir raiz;
+    const QString nome = QStringLiteral("/loading-gif-transparent-10.gif");
+    const QString config = raiz.path() + QStringLiteral("/config/rotulim");
+    const QString share = raiz.path() + QStringLiteral("/usr/share/rotulim");
+    QVERIFY(QDir().mkpath(config) && QDir().mkpath(share) &&
+            QDir().mkpath(raiz.path() + QStringLiteral("/usr/bin")));
+    const QString origem = QStringLiteral(ROTULIM_RECURSOS) + nome;
+    if (naConfiguracao)
+        QVERIFY(QFile::copy(origem, config + nome));
+    if (naInstalacao)
+        QVERIFY(QFile::copy(origem, share + nome));
+
+    const QString achado = TfrmAbertura::arquivoAnimacao(config, raiz.path() + QStringLiteral("/usr/bin"));
+    if (esperado.isEmpty())
+        QCOMPARE(achado, QString());
+    else
+        QCOMPARE(achado, (esperado == QLatin1String("config") ? config : share) + nome);
 }
 
 void TesteAbertura::aparencia()

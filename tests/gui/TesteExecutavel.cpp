@@ -1,4 +1,5 @@
 #include "ConfiguracaoTeste.h"
+#include "Versao.h"
 #include "TesteGui.h"
 #include "data/FbConnection.h"
 #include "fixtures/BancoTeste.h"
@@ -80,6 +81,8 @@ class TesteExecutavel : public QObject
 
 private slots:
     void semTelaExplicaComoRodar();
+    void ajudaEVersaoSemTela_data();
+    void ajudaEVersaoSemTela();
     void abreESegueAberto_data();
     void abreESegueAberto();
     void inicioComEntradaRuim_data();
@@ -102,6 +105,41 @@ void TesteExecutavel::semTelaExplicaComoRodar()
     QCOMPARE(programa.exitCode(), 1);
     const QString erro = QString::fromUtf8(programa.readAllStandardError());
     QVERIFY2(erro.contains(QStringLiteral("xvfb-run")), qPrintable(erro));
+}
+
+void TesteExecutavel::ajudaEVersaoSemTela_data()
+{
+    QTest::addColumn<QString>("argumento");
+    QTest::addColumn<QString>("inicio"); // how the standard output starts
+    QTest::newRow("--help") << "--help" << "Uso: rotulim [--help | --version]\n";
+    QTest::newRow("-h") << "-h" << "Uso: rotulim [--help | --version]\n";
+    QTest::newRow("--version") << "--version" << "Rotulim " ROTULIM_VERSAO "\n";
+    QTest::newRow("-v") << "-v" << "Rotulim " ROTULIM_VERSAO "\n";
+}
+
+// Answered and ended without a display and without touching the settings.
+void TesteExecutavel::ajudaEVersaoSemTela()
+{
+    QFETCH(QString, argumento);
+    QFETCH(QString, inicio);
+
+    ConfiguracaoTeste configuracao;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao.base());
+    QProcess programa;
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(ROTULIM_EXECUTAVEL), {argumento});
+    QVERIFY(programa.waitForFinished(30000));
+
+    QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa.exitCode(), 0);
+    const QString saida = QString::fromUtf8(programa.readAllStandardOutput());
+    QVERIFY2(saida.startsWith(inicio), qPrintable(saida));
+    QCOMPARE(QString::fromUtf8(programa.readAllStandardError()), QString());
+    QVERIFY(QDir(configuracao.pasta()).isEmpty());
 }
 
 void TesteExecutavel::abreESegueAberto_data()

@@ -2,6 +2,8 @@
 // database from here (an empty one, or the demonstration shop), and so do developers.
 
 #include "BancoDemo.h"
+#include "PrimeiraConfiguracao.h"
+#include "data/Configuracao.h"
 #include "data/CriadorBanco.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
@@ -24,9 +26,13 @@ const char* const uso =
     "  rotulim-db create <banco> [--old] [--charset UTF8|WIN1252|NONE] [--server host/porta --password-file "
     "<arquivo>]\n"
     "  rotulim-db demo <banco> [--charset UTF8|WIN1252] [--server host/porta --password-file <arquivo>]\n"
+    "  rotulim-db configurar [<banco>]\n"
     "\n"
     "  create          cria um banco vazio (tabelas, geradores e a linha de configuração ID 1)\n"
     "  demo            cria o banco e o preenche com a loja de demonstração (etiquetas, imagens e logo)\n"
+    "  configurar      escreve a primeira configuração do usuário em ~/.config/rotulim: rotulim.ini (banco\n"
+    "                  local <banco>, por padrão ~/.local/share/rotulim/rotulim.fdb) e credentials.ini\n"
+    "                  (modo 0600, com uma chave da aplicação aleatória); não muda arquivo que já existe\n"
     "  --old           cria o banco como era antes das colunas ESTAMPA, SKU, PRECO e IMP_ZEBRA\n"
     "  --charset       conjunto de caracteres padrão do banco (UTF8 se omitido)\n"
     "  --server        cria o banco por um servidor Firebird (ex.: 127.0.0.1/3050); <banco> é o caminho no\n"
@@ -58,6 +64,7 @@ Opcoes lerOpcoes(const QStringList& args)
 {
     Opcoes o;
     QStringList posicionais;
+    bool comOpcoes = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto valor = [&]() {
@@ -77,10 +84,20 @@ Opcoes lerOpcoes(const QStringList& args)
             throw ErroUso(QStringLiteral("opção desconhecida: %1").arg(a));
         else
             posicionais.append(a);
+        comOpcoes = comOpcoes || a.startsWith(QLatin1String("--"));
     }
     if (posicionais.isEmpty())
-        throw ErroUso(QStringLiteral("falta o comando (create ou demo)"));
+        throw ErroUso(QStringLiteral("falta o comando (create, demo ou configurar)"));
     o.comando = posicionais.takeFirst();
+    if (o.comando == QLatin1String("configurar")) {
+        if (comOpcoes)
+            throw ErroUso(QStringLiteral("configurar não aceita opções, só o caminho do banco"));
+        if (posicionais.size() > 1)
+            throw ErroUso(QStringLiteral("argumentos demais: %1").arg(posicionais.join(' ')));
+        o.banco = posicionais.isEmpty() ? PrimeiraConfiguracao::bancoPadrao()
+                                        : QFileInfo(posicionais.first()).absoluteFilePath();
+        return o;
+    }
     if (o.comando != QLatin1String("create") && o.comando != QLatin1String("demo"))
         throw ErroUso(QStringLiteral("comando desconhecido: %1").arg(o.comando));
     if (posicionais.size() != 1)
@@ -152,6 +169,12 @@ FbConnectionSettings montarConexao(const Opcoes& o)
 
 int executar(const Opcoes& o)
 {
+    if (o.comando == QLatin1String("configurar")) {
+        QTextStream saida(stdout);
+        for (const QString& linha : PrimeiraConfiguracao::escrever(Configuracao::pasta(), o.banco))
+            saida << linha << Qt::endl;
+        return 0;
+    }
     const FbConnectionSettings conexao = montarConexao(o);
     const auto esquema = o.antigo ? CriadorBanco::Esquema::Antigo : CriadorBanco::Esquema::Atual;
     CriadorBanco::criar(conexao, esquema, o.charset);

@@ -8,7 +8,7 @@
 #include "data/FbConnection.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -34,7 +34,10 @@ QByteArray figura(int n)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Text on the pictures needs the fonts of a GUI application; no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "uso: bench_lote_banco <banco.fdb> <N> [--imagem]\n");
         return 2;

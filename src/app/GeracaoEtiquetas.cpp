@@ -47,9 +47,7 @@ void GeracaoEtiquetas::GerarEtiquetas()
 
     // A typo in a quantity (99999) must not print a season's stock: a large job is asked first, before
     // any number is issued.
-    qint64 total = 0;
-    for (const auto& texto : quantidades)
-        total += GeradorEtiquetas::quantidade(texto);
+    const qint64 total = GeradorEtiquetas::total(quantidades);
     if (total > kPerguntarAcimaDe &&
         ExibirMensagem(QStringLiteral("Confirmação"),
                        QStringLiteral("Gerar %1 etiquetas?").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total)),

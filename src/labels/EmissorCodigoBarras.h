@@ -25,6 +25,9 @@ public:
     }
 
     QString codigoPara(const RegistroEtiqueta& registro, const QString& tamanho);
+    // The number codigoPara would give if it needs no new one (the record's EAN or the number issued
+    // before), found by reading only; null when a generation would issue one.
+    QString conhecido(const RegistroEtiqueta& registro, const QString& tamanho);
     // The new numbers this emissor stored so far.
     int emitidos() const { return m_emitidos; }
 

@@ -39,9 +39,14 @@ void desenharNaPagina(
     QPainter& painter, const DestinoImpressao& destino,
     const std::function<void(QPainter&, const QTransform& pontosParaDispositivo)>& desenhar);
 
+// The text elements of the first label whose text does not fit where it is drawn, so it prints clipped:
+// their boxes in the layout's pixels from the label's corner. For a view that marks them; what prints is
+// not changed.
+QVector<QRectF> textosQueNaoCabem(LayoutEtiqueta& layout, const LinhaImpressao& linha, const QDate& hoje);
+
 // Page numbers count from 0. hoje is the date printed by date elements.
-void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
-                    int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
+void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const LinhasImpressao& linhas, int pagina,
+                    const QDate& hoje, const DestinoImpressao& destino = {});
 
 // Every page onto a paged device (printer, PDF writer). progresso, when given, is told each page done
 // and may answer false to stop.

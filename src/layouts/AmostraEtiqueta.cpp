@@ -57,7 +57,9 @@ AmostraEtiqueta::Desenho AmostraEtiqueta::desenhar(const Entrada& entrada, const
 void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha,
                                      const QSize& area, const QDate& hoje)
 {
-    const QRect etiqueta = Renderizador::primeiraEtiqueta(layout.definicao());
+    const QRect etiqueta = Renderizador::etiquetaComPagina(layout.definicao());
+    // Where the label's own elements stand in the image.
+    const QPoint celula = Renderizador::primeiraEtiqueta(layout.definicao()).topLeft() - etiqueta.topLeft();
     const double escala =
         std::min(area.width() / double(etiqueta.width()), area.height() / double(etiqueta.height()));
     const double dpi = 96.0 * escala;
@@ -77,15 +79,19 @@ void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const L
     }
     const QTransform paraImagem = QTransform::fromScale(escala, escala);
     for (const QRectF& caixa : Renderizador::textosQueNaoCabem(layout, linha, hoje))
-        d.textosQueNaoCabem.append(paraImagem.mapRect(caixa));
+        d.textosQueNaoCabem.append(
+            paraImagem.mapRect(caixa.translated(celula)).intersected(QRectF(d.imagem.rect())));
     if (!d.semNumero)
         return;
     d.semNumero = false;
+    // Elements of the page stand where the page puts them, the label's corner being the image's.
     for (const Elemento& e : layout.definicao().elementos)
-        if (e.visivel && !e.naPagina && e.tipo == TipoElemento::CodigoBarras &&
+        if (e.visivel && e.tipo == TipoElemento::CodigoBarras &&
             e.conteudo.compare(QLatin1String("COD_BARRAS"), Qt::CaseInsensitive) == 0) {
             d.semNumero = true;
-            d.caixaCodigo = paraImagem.mapRect(QRectF(e.caixa));
+            const QRect caixa =
+                e.naPagina ? e.caixa.translated(-etiqueta.topLeft()) : e.caixa.translated(celula);
+            d.caixaCodigo = paraImagem.mapRect(QRectF(caixa));
             return;
         }
 }

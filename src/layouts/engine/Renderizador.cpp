@@ -311,6 +311,13 @@ QRect Renderizador::primeiraEtiqueta(const DefinicaoLayout& definicao)
     return celula(definicao, 0);
 }
 
+QRect Renderizador::etiquetaComPagina(const DefinicaoLayout& definicao)
+{
+    if (definicao.grade)
+        return celula(definicao, 0);
+    return QRect(QPoint(0, 0), tamanhoPaginaPx(definicao).toSize());
+}
+
 void Renderizador::iniciar(QPainter& p, QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao)
 {
     ReterMemoriaPaginas();

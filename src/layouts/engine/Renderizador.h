@@ -31,6 +31,9 @@ QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 // The first label of a page (its band, or its first grid cell), in the layout's pixels from the page's
 // corner.
 QRect primeiraEtiqueta(const DefinicaoLayout& definicao);
+// The first label with what its page prints around it: the first grid cell, or the whole page when a page
+// holds one label (its page elements included). In the layout's pixels from the page's corner.
+QRect etiquetaComPagina(const DefinicaoLayout& definicao);
 
 // The frame every page is drawn in for a destination: desenhar gets the painter in the layout's pixels
 // (96 per inch) from the page's corner, moved by the calibration in whole dots, and the transform from

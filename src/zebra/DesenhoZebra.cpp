@@ -82,8 +82,9 @@ void desenharCodigo(QPainter& p, const CamposZebra& campos)
     p.setFont(fonte);
     for (qsizetype i = 0; i < simbolo->texto.size(); ++i) {
         const QString digito = simbolo->texto.mid(i, 1);
-        p.drawText(QPointF(inicio + i * kPassoDigitos + (kPassoDigitos - m.horizontalAdvance(digito)) / 2, base),
-                   digito);
+        p.drawText(
+            QPointF(inicio + i * kPassoDigitos + (kPassoDigitos - m.horizontalAdvance(digito)) / 2, base),
+            digito);
     }
 }
 
@@ -103,8 +104,8 @@ void desenharTexto(QPainter& p, const CamposZebra& campos)
     for (qsizetype i = 0; i < partes.size(); ++i) {
         if (i > 0) {
             const double w = campos.larguraCaracteres;
-            p.fillRect(QRectF(x + kInicioTraco * w, o.y() + std::round(kAlturaTraco * capitais), kLarguraTraco * w,
-                              std::max(2.0, std::round(kEspessuraTraco * capitais))),
+            p.fillRect(QRectF(x + kInicioTraco * w, o.y() + std::round(kAlturaTraco * capitais),
+                              kLarguraTraco * w, std::max(2.0, std::round(kEspessuraTraco * capitais))),
                        Qt::black);
             x += kAvancoTraco * w;
         }

@@ -118,34 +118,24 @@ void TesteVisaoEtiqueta::redesenhaACadaEditor_data()
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("valor");
-    const QString t7035 = QStringLiteral("70 x 35 - Com Código Barras");
-    const QString t6040 = QStringLiteral("60 x 40 - Com Código Barras");
-    QTest::newRow("Referência") << t7035 << "edtRef"
-                                << "R999";
-    QTest::newRow("Cor") << t7035 << "edtCor"
-                         << "Verde";
-    QTest::newRow("Modelo") << t7035 << "edtModelo"
-                            << "Chinelo";
-    QTest::newRow("Material") << t6040 << "edtMaterial"
-                              << "Lona";
-    QTest::newRow("Estampa") << "75 x 35 - Com Código Barras"
-                             << "edtEstampa"
-                             << "Xadrez";
-    QTest::newRow("SKU") << t7035 << "edtSKU"
-                         << "SKU99";
-    QTest::newRow("EAN") << t7035 << "edtEAN"
-                         << "7891234567895";
-    QTest::newRow("Preço") << "23 x 33"
-                           << "RxDBCurrEdit1"
-                           << "25,50";
-    QTest::newRow("Tipo") << t7035 << "cbbTipoEtiqueta"
-                          << "60 x 30 - Com Código Barras";
-    QTest::newRow("Quantidades") << t7035 << "edtQ38"
-                                 << "0";
-    QTest::newRow("Imagem") << t7035 << "btnSelecionaImagem"
-                            << "";
-    QTest::newRow("Sem imagem") << t6040 << "cbbImagem"
-                                << "0";
+    const auto linha = [](const char* nome, const char* tipo, const char* editor, const char* valor) {
+        QTest::newRow(nome) << QString::fromUtf8(tipo) << QString::fromUtf8(editor)
+                            << QString::fromUtf8(valor);
+    };
+    const char* const t7035 = "70 x 35 - Com Código Barras";
+    const char* const t6040 = "60 x 40 - Com Código Barras";
+    linha("Referência", t7035, "edtRef", "R999");
+    linha("Cor", t7035, "edtCor", "Verde");
+    linha("Modelo", t7035, "edtModelo", "Chinelo");
+    linha("Material", t6040, "edtMaterial", "Lona");
+    linha("Estampa", "75 x 35 - Com Código Barras", "edtEstampa", "Xadrez");
+    linha("SKU", t7035, "edtSKU", "SKU99");
+    linha("EAN", t7035, "edtEAN", "7891234567895");
+    linha("Preço", "23 x 33", "RxDBCurrEdit1", "25,50");
+    linha("Tipo", t7035, "cbbTipoEtiqueta", "60 x 30 - Com Código Barras");
+    linha("Quantidades", t7035, "edtQ38", "0");
+    linha("Imagem", t7035, "btnSelecionaImagem", "");
+    linha("Sem imagem", t6040, "cbbImagem", "0");
 }
 
 void TesteVisaoEtiqueta::redesenhaACadaEditor()
@@ -306,8 +296,6 @@ void TesteVisaoEtiqueta::naoCobreNenhumControle()
     for (QWidget* w : janela.detalhes()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != v && w->isVisible())
             QVERIFY2(!w->geometry().intersects(v->geometry()), qPrintable(w->objectName()));
-    if (qEnvironmentVariableIsSet("ROTULIM_GUARDAR_JANELA"))
-        janela->grab().save(QStringLiteral("/tmp/rotulim-visao.png"));
     janela.clicar(QStringLiteral("btnCancelar"));
 }
 

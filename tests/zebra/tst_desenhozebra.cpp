@@ -48,13 +48,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cor");
         QTest::addColumn<QString>("tam");
         QTest::addColumn<double>("minimo");
-        QTest::newRow("EAN da loja") << "2000000000015" << "A1020" << "Azul" << "38" << 0.98;
-        QTest::newRow("EAN de fábrica, acentos") << "7891234567895" << "BT77" << "Café" << "43/44" << 0.98;
-        QTest::newRow("sem código") << "" << "T100" << "Preto" << "GG" << 0.98;
+        const auto linha = [](const char* nome, const char* numero, const char* ref, const char* cor,
+                              const char* tam, double minimo) {
+            QTest::newRow(nome) << QString::fromUtf8(numero) << QString::fromUtf8(ref)
+                                << QString::fromUtf8(cor) << QString::fromUtf8(tam) << minimo;
+        };
+        linha("EAN da loja", "2000000000015", "A1020", "Azul", "38", 0.98);
+        linha("EAN de fábrica, acentos", "7891234567895", "BT77", "Café", "43/44", 0.98);
+        linha("sem código", "", "T100", "Preto", "GG", 0.98);
         // A line that fills the label holds three times the glyphs, and so their differences.
-        QTest::newRow("linha longa") << "7891234567895" << "BOTA-77" << "Café com Leite" << "43/44" << 0.97;
-        QTest::newRow("linha estreitada")
-            << "2000000000022" << "CALÇA-SKINNY-2024" << "Azul Índigo Estonado" << "U" << 0.97;
+        linha("linha longa", "7891234567895", "BOTA-77", "Café com Leite", "43/44", 0.97);
+        linha("linha estreitada", "2000000000022", "CALÇA-SKINNY-2024", "Azul Índigo Estonado", "U", 0.97);
     }
     void comoORenderizador()
     {
@@ -69,10 +73,6 @@ private Q_SLOTS:
         const QImage desenhado = DesenhoZebra::desenhar(CamposZebra::de(numero, ref, cor, tam), logo);
         QCOMPARE(desenhado.size(), QSize(CamposZebra::kLargura, CamposZebra::kAltura));
         const double iguais = RenderizadorZpl::pontosIguais(impresso, desenhado);
-        if (qEnvironmentVariableIsSet("ROTULIM_GUARDAR_ZEBRA")) {
-            impresso.save(QStringLiteral("/tmp/zebra-impresso-%1.png").arg(QTest::currentDataTag()));
-            desenhado.save(QStringLiteral("/tmp/zebra-desenhado-%1.png").arg(QTest::currentDataTag()));
-        }
         QVERIFY2(iguais >= minimo, qPrintable(QString::number(iguais * 100, 'f', 2) + QStringLiteral(" %")));
         // The line ends where the printer's does, give or take a third of a character.
         QVERIFY(std::abs(fimDaLinha(impresso) - fimDaLinha(desenhado)) <= 8);

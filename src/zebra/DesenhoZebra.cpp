@@ -50,14 +50,14 @@ void desenharLogo(QPainter& p, const QImage& logo)
 {
     if (logo.isNull())
         return;
-    // The graphic field prints a dot where the plain average of red, green and blue is below 128.
+    // The dots the graphic field prints.
     const QImage quadrado = PrepararLogoZebra(logo).convertToFormat(QImage::Format_RGB888);
     QImage pontos(quadrado.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < quadrado.height(); ++y) {
         const uchar* de = quadrado.constScanLine(y);
         uchar* para = pontos.scanLine(y);
         for (int x = 0; x < quadrado.width(); ++x, de += 3)
-            para[x] = (de[0] + de[1] + de[2]) / 3 < 128 ? 0 : 255;
+            para[x] = PontoDoLogo(de[0], de[1], de[2]) ? 0 : 255;
     }
     p.drawImage(CamposZebra::kOrigemLogo, pontos);
 }

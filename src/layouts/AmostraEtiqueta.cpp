@@ -60,8 +60,12 @@ void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const L
     const QRect etiqueta = Renderizador::etiquetaComPagina(layout.definicao());
     // Where the label's own elements stand in the image.
     const QPoint celula = Renderizador::primeiraEtiqueta(layout.definicao()).topLeft() - etiqueta.topLeft();
+    // A label drawn smaller than this would lose its barcode's modules (the renderer then leaves the box
+    // empty, as a printer too coarse for them would): it is drawn at this and shown scaled down.
+    constexpr double kDpiMinimo = 150;
     const double escala =
-        std::min(area.width() / double(etiqueta.width()), area.height() / double(etiqueta.height()));
+        std::max(std::min(area.width() / double(etiqueta.width()), area.height() / double(etiqueta.height())),
+                 kDpiMinimo / 96.0);
     const double dpi = 96.0 * escala;
     d.imagem = QImage(QSize(std::max(1, int(std::lround(etiqueta.width() * escala))),
                             std::max(1, int(std::lround(etiqueta.height() * escala)))),

@@ -29,7 +29,7 @@ public:
 
     struct Desenho
     {
-        QImage imagem;    // the label fitted to the area asked (Zebra: its 203-dpi dots); null: no label type
+        QImage imagem; // the label as large as the area asked (Zebra: its 203-dpi dots); null: no label type
         QString tamanho;  // the size shown: the first with a quantity, else the first of the catalogue
         qint64 total = 0; // the labels a generation would make
         bool zebra = false;
@@ -41,7 +41,8 @@ public:
     // numeroConhecido: the number a size already has (by reading only), null when it has none.
     explicit AmostraEtiqueta(GeradorEtiquetas::NumeroDoTamanho numeroConhecido = {});
 
-    // area: the pixels the printed layouts are drawn to fit, keeping their proportions.
+    // area: the pixels the printed layouts are drawn to fit, keeping their proportions (at 150 dpi at
+    // least, for a view to scale down).
     Desenho desenhar(const Entrada& entrada, const QSize& area, const QDate& hoje);
 
 private:

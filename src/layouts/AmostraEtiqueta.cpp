@@ -104,6 +104,7 @@ void AmostraEtiqueta::desenharZebra(Desenho& d, const LinhaImpressao& linha, boo
                                     const QImage& logo)
 {
     d.zebra = true;
+    d.semLogo = logo.isNull();
     const CamposZebra campos = CamposZebra::daLinha(linha, comCodigo);
     d.imagem = DesenhoZebra::desenhar(campos, logo);
     d.semNumero = comCodigo && !campos.temCodigo();

@@ -33,8 +33,9 @@ public:
         QString tamanho;  // the size shown: the first with a quantity, else the first of the catalogue
         qint64 total = 0; // the labels a generation would make
         bool zebra = false;
-        bool semNumero = false;            // a barcode type whose size has no number yet
-        QRectF caixaCodigo;                // with semNumero, where the barcode goes, in the image's pixels
+        bool semLogo = false;   // a Zebra label without the shop's logo, which the Zebra job refuses
+        bool semNumero = false; // a barcode type whose size has no number yet
+        QRectF caixaCodigo;     // with semNumero, where the barcode goes, in the image's pixels
         QVector<QRectF> textosQueNaoCabem; // in the image's pixels
     };
 

@@ -20,6 +20,7 @@
 
 namespace {
 
+const QString kSemLogo = QStringLiteral("Logo não carregada: a etiqueta Zebra não é enviada sem ela.");
 const QString kSemNumero = QStringLiteral("Código de barras sem número: ele é emitido ao gerar a etiqueta.");
 
 // One record: 38 twice and 39 once, no EAN of its own unless given.
@@ -217,6 +218,8 @@ void TesteVisaoEtiqueta::nenhumNumeroEmitido()
         QVERIFY2(d.semNumero, qPrintable(tipo.nome));
         QVERIFY2(d.imagem.rect().toRectF().intersects(d.caixaCodigo), qPrintable(tipo.nome));
         QVERIFY2(visao(janela)->legenda().endsWith(kSemNumero), qPrintable(tipo.nome));
+        // No logo in this window: a Zebra job would not go out.
+        QCOMPARE(visao(janela)->legenda().contains(kSemLogo), tipo.saida == TiposEtiqueta::Saida::Zebra);
     }
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 0);
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1")), base);

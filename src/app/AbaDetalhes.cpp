@@ -6,9 +6,11 @@
 #include "app/LocalizarEditor.h"
 #include "app/PainelImagem.h"
 #include "app/VerificacaoEtiqueta.h"
+#include "app/VisaoEtiqueta.h"
 #include "data/FbConnection.h"
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
+#include "labels/EmissorCodigoBarras.h"
 #include "labels/TiposEtiqueta.h"
 
 #include <QComboBox>
@@ -41,6 +43,8 @@ const char* const kGradeTamanhos[kColunasTamanho][kLinhasTamanho] = {
 constexpr int kTopoBotoes = 553;
 // The picture area at the right of the editors.
 constexpr QRect kAreaImagem(591, 14, 156, 223);
+// The label view, under the picture area and right of the size editors, above the buttons.
+constexpr QRect kAreaVisao(560, 244, 404, 302);
 
 // Outside an edit the record editors are disabled, and the toolkit's grey for disabled text all but
 // vanishes on their cyan (about 1.05:1). They show the record in a dark grey instead: 6.4:1 on the cyan,
@@ -173,6 +177,8 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
     connect(m_painelImagem, &PainelImagem::imagemRemovida, this,
             [this] { modelo().definirImagem(std::nullopt); });
 
+    criarVisao();
+
     ajustaComponentes(QStringLiteral("Desativa"));
     m_btnCancelar->setEnabled(false);
     m_btnSalvar->setEnabled(false);
@@ -183,6 +189,17 @@ void AbaDetalhes::definirModelo(ModeloEtiquetas* modelo, FbConnection* conexao)
 {
     m_modelo = modelo;
     m_conexao = conexao;
+    // The view shows the number a size already has, and never issues one.
+    m_visao->definirFonte([this] { return entradaAmostra(); },
+                          [this](const RegistroEtiqueta& registro, const QString& tamanho) -> QString {
+                              if (!m_conexao || !m_conexao->isOpen())
+                                  return {};
+                              try {
+                                  return EmissorCodigoBarras(*m_conexao).conhecido(registro, tamanho);
+                              } catch (const std::exception&) {
+                                  return {};
+                              }
+                          });
     m_limitesTexto.clear();
     m_linha = -1;
     connect(modelo, &ModeloEtiquetas::modelReset, this, [this] {
@@ -259,6 +276,29 @@ QVariantMap AbaDetalhes::registroAtual() const
     for (int c = 0; c < m_modelo->columnCount(); ++c)
         registro.insert(m_modelo->nomeColuna(c), m_modelo->valor(m_linha, m_modelo->nomeColuna(c)));
     return registro;
+}
+
+void AbaDetalhes::definirLogo(std::function<QImage()> logo)
+{
+    m_logo = std::move(logo);
+    m_visao->agendar();
+}
+
+AmostraEtiqueta::Entrada AbaDetalhes::entradaAmostra() const
+{
+    AmostraEtiqueta::Entrada entrada;
+    entrada.tipoMostrado = tipoEtiqueta();
+    QVariantMap colunas;
+    for (const Vinculo& v : m_textos)
+        colunas.insert(v.coluna, v.editor->text());
+    if (const std::optional<QVariant> preco = m_preco->valor())
+        colunas.insert(QStringLiteral("PRECO"), *preco);
+    entrada.registro = RegistroEtiqueta::deColunas(colunas);
+    for (qsizetype i = 0; i < m_tamanhos.size() && size_t(i) < entrada.quantidades.size(); ++i)
+        if (const QLineEdit* editor = m_tamanhos[i].editor)
+            entrada.quantidades[size_t(i)] = editor->text();
+    entrada.imagens = {imagemProduto(), comImagem(), m_logo ? m_logo() : QImage()};
+    return entrada;
 }
 
 QString AbaDetalhes::tipoEtiqueta() const
@@ -539,6 +579,23 @@ void AbaDetalhes::criarEditoresTamanho(QList<QWidget*>& ordemFoco)
     }
     for (const TTamanho& tamanho : Tamanhos)
         m_tamanhos.append({editores.value(&tamanho), CatalogoTamanhos::coluna(tamanho), tamanho.rotulo});
+}
+
+void AbaDetalhes::criarVisao()
+{
+    m_visao = new VisaoEtiqueta(this);
+    m_visao->setGeometry(kAreaVisao);
+    // Any change of what the label shows draws it again.
+    const auto agendar = [this] { m_visao->agendar(); };
+    for (const Vinculo& v : std::as_const(m_textos))
+        connect(v.editor, &QLineEdit::textChanged, m_visao, agendar);
+    for (const Vinculo& v : std::as_const(m_tamanhos))
+        if (v.editor)
+            connect(v.editor, &QLineEdit::textChanged, m_visao, agendar);
+    connect(m_preco, &QLineEdit::textChanged, m_visao, agendar);
+    connect(m_cbbTipoEtiqueta, &QComboBox::currentIndexChanged, m_visao, agendar);
+    connect(m_painelImagem->cbbImagem(), &QComboBox::currentIndexChanged, m_visao, agendar);
+    connect(m_painelImagem, &PainelImagem::imagemMostrada, m_visao, agendar);
 }
 
 QPushButton* AbaDetalhes::criarBotao(const QString& nome, const QString& legenda, const QString& dica,

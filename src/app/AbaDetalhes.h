@@ -1,10 +1,13 @@
 #pragma once
 
+#include "layouts/AmostraEtiqueta.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 class EditorPreco;
 class FbConnection;
@@ -14,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class VisaoEtiqueta;
 
 // The "Detalhes" tab: the editors of the current label record, its picture area and the six buttons
 // that drive editing and generation. Widgets carry the names the rest of the program looks them up by
@@ -35,6 +39,9 @@ public:
     QPushButton* btnGera() const { return m_btnGera; }
     QComboBox* cbbTipoEtiqueta() const { return m_cbbTipoEtiqueta; }
     PainelImagem* painelImagem() const { return m_painelImagem; }
+    VisaoEtiqueta* visaoEtiqueta() const { return m_visao; }
+    // Where the label view finds the shop's logo.
+    void definirLogo(std::function<QImage()> logo);
 
     // The record list shared with "Listagem" and the connection its edits run on.
     void definirModelo(ModeloEtiquetas* modelo, FbConnection* conexao);
@@ -62,6 +69,8 @@ public:
     QString tipoEtiqueta() const;
     QImage imagemProduto() const;
     bool comImagem() const;
+    // The label of the editors as they are now, for the view.
+    AmostraEtiqueta::Entrada entradaAmostra() const;
 
     void btnNovoClick();
     void btnAlterarClick();
@@ -89,6 +98,7 @@ private:
     QLineEdit* criarEditor(const QString& nome, const QString& legenda, QRect geometria, int inicioLegenda);
     QLabel* criarLegenda(const QString& texto, QWidget* editor, int inicio);
     void criarEditoresTamanho(QList<QWidget*>& ordemFoco);
+    void criarVisao();
     QPushButton* criarBotao(const QString& nome, const QString& legenda, const QString& dica, int esquerda,
                             int largura);
     void ligarBotao(QPushButton* botao, void (AbaDetalhes::*acao)());
@@ -113,6 +123,8 @@ private:
     QComboBox* m_cbbTipoEtiqueta = nullptr;
     EditorPreco* m_preco = nullptr;
     PainelImagem* m_painelImagem = nullptr;
+    VisaoEtiqueta* m_visao = nullptr;
+    std::function<QImage()> m_logo;
     QPushButton* m_btnNovo = nullptr;
     QPushButton* m_btnAlterar = nullptr;
     QPushButton* m_btnExcluir = nullptr;

@@ -61,10 +61,7 @@ void GeracaoEtiquetas::GerarEtiquetas()
     for (size_t i = 0; i < Tamanhos.size(); ++i)
         quantidades[i] = m_fonte.textoEditor(CatalogoTamanhos::nomeEditor(Tamanhos[i]));
 
-    qint64 total = 0;
-    for (const auto& texto : quantidades)
-        total += GeradorEtiquetas::quantidade(texto);
-    if (!perguntarSeMuitas(total))
+    if (!perguntarSeMuitas(GeradorEtiquetas::total(quantidades)))
         return;
 
     // A new store for every generation: if issuing a number fails, nothing of this one is printed.

@@ -1,9 +1,9 @@
 #include "app/PainelImagem.h"
 
-#include "layouts/DecodificadorImagem.h"
 #include "app/ExecutarProtegido.h"
 #include "app/ExibirMensagem.h"
 #include "app/SeletorImagem.h"
+#include "layouts/DecodificadorImagem.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -163,4 +163,5 @@ void PainelImagem::aplicarVisibilidade()
     m_cbbImagem->setVisible(!m_areaOculta);
     m_btnSelecionaImagem->setVisible(!m_areaOculta);
     m_btnRemoverImagem->setVisible(!m_areaOculta);
+    emit imagemMostrada();
 }

@@ -45,6 +45,8 @@ public:
 signals:
     void imagemEscolhida(const QByteArray& bytes);
     void imagemRemovida();
+    // What the area shows changed: another picture, the placeholder, or the area hidden or shown.
+    void imagemMostrada();
 
 private:
     void mostrarImagem(const QImage& imagem);

@@ -1,10 +1,10 @@
 #include "app/PainelLogo.h"
 
-#include "layouts/DecodificadorImagem.h"
 #include "app/ExecutarProtegido.h"
 #include "app/ExibirMensagem.h"
 #include "app/SeletorImagem.h"
 #include "data/FbConnection.h"
+#include "layouts/DecodificadorImagem.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -128,6 +128,7 @@ void PainelLogo::mostrar(const QImage& imagem)
     m_temLogo = true;
     m_imgLogo->setVisible(true);
     m_imgSem_Logo->setVisible(false);
+    emit logoMostrado();
 }
 
 void PainelLogo::mostrarMarcador()
@@ -137,4 +138,5 @@ void PainelLogo::mostrarMarcador()
     m_temLogo = false;
     m_imgLogo->setVisible(false);
     m_imgSem_Logo->setVisible(true);
+    emit logoMostrado();
 }

@@ -39,6 +39,8 @@ public:
 signals:
     // The logo was written to the configuration row.
     void logoGravada(const QByteArray& bytes);
+    // Another logo, or the placeholder, shows.
+    void logoMostrado();
 
 private:
     void mostrar(const QImage& imagem);

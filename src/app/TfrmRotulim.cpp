@@ -14,6 +14,7 @@
 #include "app/Saida.h"
 #include "app/ServicosInicio.h"
 #include "app/TratadorErros.h"
+#include "app/VisaoEtiqueta.h"
 #include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
 #include "data/ErroConfiguracao.h"
@@ -67,6 +68,9 @@ void TfrmRotulim::montarJanela()
     m_pgcDados->setCurrentWidget(m_detalhes);
     setCentralWidget(m_pgcDados);
     m_logo = new PainelLogo(m_configuracaoAba->areaLogo());
+    // The Zebra labels on "Detalhes" show the logo that prints.
+    m_detalhes->definirLogo([this] { return m_logo->imagemLogo(); });
+    connect(m_logo, &PainelLogo::logoMostrado, m_detalhes->visaoEtiqueta(), &VisaoEtiqueta::agendar);
 
     QStatusBar* barra = statusBar();
     barra->setObjectName(QStringLiteral("StatusBar1"));

@@ -11,12 +11,17 @@ const QString EmissorCodigoBarras::kOutroComputador =
 
 QString EmissorCodigoBarras::codigoPara(const RegistroEtiqueta& registro, const QString& tamanho)
 {
-    if (!Aparar(registro.COD_BARRAS).isEmpty())
-        return registro.COD_BARRAS;
-    const QString existente = procurar(registro.REF, tamanho);
+    const QString existente = conhecido(registro, tamanho);
     if (!existente.isNull())
         return existente;
     return emitir(registro, tamanho);
+}
+
+QString EmissorCodigoBarras::conhecido(const RegistroEtiqueta& registro, const QString& tamanho)
+{
+    if (!Aparar(registro.COD_BARRAS).isEmpty())
+        return registro.COD_BARRAS;
+    return procurar(registro.REF, tamanho);
 }
 
 QString EmissorCodigoBarras::procurar(const QString& ref, const QString& tamanho)

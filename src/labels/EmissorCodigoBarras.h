@@ -25,6 +25,9 @@ public:
     }
 
     QString codigoPara(const RegistroEtiqueta& registro, const QString& tamanho);
+    // The number codigoPara would give if it needs no new one (the record's EAN or the number issued
+    // before), found by reading only; null when a generation would issue one.
+    QString conhecido(const RegistroEtiqueta& registro, const QString& tamanho);
 
     // The new numbers from iniciarGrupo() to concluirGrupo() go in one transaction: one write to disk for
     // all the sizes of a record instead of one per size. The configuration row stays locked from the first

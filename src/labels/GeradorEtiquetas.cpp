@@ -21,22 +21,24 @@ int GeradorEtiquetas::quantidade(const std::optional<QString>& texto)
     return ok && n > 0 ? n : 0;
 }
 
+qint64 GeradorEtiquetas::total(const TextosQuantidade& quantidades)
+{
+    qint64 soma = 0;
+    for (const auto& texto : quantidades)
+        soma += quantidade(texto);
+    return soma;
+}
+
 QString GeradorEtiquetas::precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& local)
 {
     const double valor = preco ? preco->toDouble() : 0.0;
     return local.toCurrencyString(valor, local.currencySymbol(), 2);
 }
 
-LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
-                                                   const QString& tipoEtiqueta,
-                                                   const TextosQuantidade& quantidades,
-                                                   EmissorCodigoBarras* emissor, const QLocale& local)
+LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
+                                           const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
+                                           const QLocale& local)
 {
-    const QString tipo = tipoLimpo(tipoEtiqueta);
-    const bool comCodigo = TiposEtiqueta::temCodigoBarras(tipo);
-    const bool laser = tipo == TiposEtiqueta::kLaser;
-    const QString preco = precoFormatado(registro.PRECO, local);
-
     // The record's new numbers are written together; a failure takes them all back.
     struct Grupo
     {
@@ -46,9 +48,28 @@ LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
             if (emissor)
                 emissor->desfazerGrupo();
         }
-    } grupo{comCodigo ? emissor : nullptr};
+    } grupo{emissor && TiposEtiqueta::temCodigoBarras(tipoLimpo(tipoEtiqueta)) ? emissor : nullptr};
     if (grupo.emissor)
         grupo.emissor->iniciarGrupo();
+    LinhasImpressao linhas = expandir(
+        registro, tipoEtiqueta, quantidades,
+        [emissor](const RegistroEtiqueta& r, const QString& tamanho) {
+            return emissor->codigoPara(r, tamanho);
+        },
+        local);
+    if (grupo.emissor)
+        std::exchange(grupo.emissor, nullptr)->concluirGrupo();
+    return linhas;
+}
+
+LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
+                                           const TextosQuantidade& quantidades, const NumeroDoTamanho& numero,
+                                           const QLocale& local)
+{
+    const QString tipo = tipoLimpo(tipoEtiqueta);
+    const bool comCodigo = TiposEtiqueta::temCodigoBarras(tipo);
+    const bool laser = tipo == TiposEtiqueta::kLaser;
+    const QString preco = precoFormatado(registro.PRECO, local);
 
     LinhasImpressao linhas;
     for (size_t i = 0; i < Tamanhos.size(); ++i) {
@@ -65,11 +86,9 @@ LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro,
             linha.PRECO = preco;
             linha.REF = laser ? QStringLiteral("REF:") + registro.REF : registro.REF;
             if (comCodigo)
-                linha.COD_BARRAS = emissor->codigoPara(registro, linha.TAM);
+                linha.COD_BARRAS = numero(registro, linha.TAM);
             linhas.acrescentar(std::move(linha), n);
         }
     }
-    if (grupo.emissor)
-        std::exchange(grupo.emissor, nullptr)->concluirGrupo();
     return linhas;
 }

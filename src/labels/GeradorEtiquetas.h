@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 class EmissorCodigoBarras;
@@ -24,6 +25,9 @@ QString tipoLimpo(const QString& textoMostrado);
 // A quantity text as the expansion reads it: a 32-bit decimal integer, else 0.
 int quantidade(const std::optional<QString>& texto);
 
+// How many labels the quantities make.
+qint64 total(const TextosQuantidade& quantidades);
+
 // The price in the currency form of the locale, two decimals; no price reads as zero.
 QString precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& local = QLocale::system());
 
@@ -31,7 +35,14 @@ QString precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& loc
 // is not touched otherwise and may then be null), once per size. An error while filling a row ends the
 // expansion with that error.
 LinhasImpressao expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
-                                 const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
-                                 const QLocale& local = QLocale::system());
+                         const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
+                         const QLocale& local = QLocale::system());
+
+// The same rows with the barcode numbers from numero (record, size), asked once per size for the barcode
+// label types only.
+using NumeroDoTamanho = std::function<QString(const RegistroEtiqueta& registro, const QString& tamanho)>;
+LinhasImpressao expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
+                         const TextosQuantidade& quantidades, const NumeroDoTamanho& numero,
+                         const QLocale& local = QLocale::system());
 
 } // namespace GeradorEtiquetas

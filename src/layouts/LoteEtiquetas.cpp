@@ -94,8 +94,7 @@ bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
             r.registro = RegistroEtiqueta::deColunas(r.colunas);
             r.tipo = GeradorEtiquetas::tipoLimpo(r.colunas.value(QStringLiteral("TIPO_ETQ")).toString());
             r.quantidades = quantidades ? *quantidades : quantidadesGuardadas(r.colunas);
-            for (const auto& texto : r.quantidades)
-                r.etiquetas += GeradorEtiquetas::quantidade(texto);
+            r.etiquetas = GeradorEtiquetas::total(r.quantidades);
             r.nome =
                 QStringList{Aparar(r.registro.REF), Aparar(r.registro.COR)}.join(QLatin1Char(' ')).trimmed();
             if (!TiposEtiqueta::procurar(r.tipo))

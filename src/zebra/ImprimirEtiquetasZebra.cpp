@@ -2,6 +2,7 @@
 
 #include "data/Aparar.h"
 #include "labels/ErroEtiqueta.h"
+#include "zebra/CamposZebra.h"
 #include "zebra/ImpressoraRaw.h"
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
@@ -13,8 +14,7 @@ QByteArray MontarTrabalhoZebra(const LinhasImpressao& linhas, const QString& cam
     QByteArray trabalho;
     trabalho.reserve(linhas.size() * (inicio.size() + 192));
     for (const LinhaImpressao& l : linhas)
-        Zpl::acrescentarEtiqueta(trabalho, inicio, comCodigoBarras ? Aparar(l.COD_BARRAS) : QString(),
-                                 Aparar(l.REF), Aparar(l.COR), Aparar(l.TAM));
+        Zpl::acrescentarEtiqueta(trabalho, inicio, CamposZebra::daLinha(l, comCodigoBarras));
     return trabalho;
 }
 
@@ -49,11 +49,8 @@ void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& li
             parte = QByteArrayLiteral("cancelado");
             return false;
         }
-        for (qsizetype n = 0; n < kEtiquetasPorParte && etiqueta != linhas.end(); ++n, ++etiqueta, ++feitas) {
-            const LinhaImpressao& l = *etiqueta;
-            Zpl::acrescentarEtiqueta(parte, inicio, comCodigoBarras ? Aparar(l.COD_BARRAS) : QString(),
-                                     Aparar(l.REF), Aparar(l.COR), Aparar(l.TAM));
-        }
+        for (qsizetype n = 0; n < kEtiquetasPorParte && etiqueta != linhas.end(); ++n, ++etiqueta, ++feitas)
+            Zpl::acrescentarEtiqueta(parte, inicio, CamposZebra::daLinha(*etiqueta, comCodigoBarras));
         return !parte.isEmpty();
     });
     if (cancelado)

@@ -31,8 +31,7 @@ QString ConverterLogoParaGFA(const QImage& bitmap)
         unsigned acumulador = 0;
         int bits = 0;
         for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
-            const int brilho = (pixel[0] + pixel[1] + pixel[2]) / 3;
-            acumulador = (acumulador << 1) | (brilho < 128 ? 1u : 0u);
+            acumulador = (acumulador << 1) | (PontoDoLogo(pixel[0], pixel[1], pixel[2]) ? 1u : 0u);
             if (++bits == 8) {
                 acrescentar(acumulador);
                 acumulador = 0;

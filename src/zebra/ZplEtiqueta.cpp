@@ -1,12 +1,12 @@
 #include "zebra/ZplEtiqueta.h"
 
-#include "data/Aparar.h"
-#include "zebra/FonteZero.h"
+#include "zebra/CamposZebra.h"
 
 namespace {
-constexpr int kLarguraEtiqueta = 480; // ^PW480
-constexpr int kMargemTexto = 10;      // the text line's field origin, ^FO10,170
-constexpr int kAlturaTexto = 22;      // ^A0N,22,...: characters as wide as high unless narrowed
+QByteArray origem(QPoint p)
+{
+    return QByteArrayLiteral("^FO") + QByteArray::number(p.x()) + ',' + QByteArray::number(p.y());
+}
 } // namespace
 
 QString Zpl::campo(const QString& dados)
@@ -30,27 +30,28 @@ QString Zpl::campo(const QString& dados)
 
 QByteArray Zpl::inicioComLogo(const QString& campoLogo)
 {
-    return QByteArrayLiteral("^XA\r\n^CI28\r\n^PW480\r\n^LL240\r\n^LH0,0\r\n^FO10,20\r\n") +
-           campoLogo.toUtf8() + QByteArrayLiteral("\r\n^FS\r\n");
+    return QByteArrayLiteral("^XA\r\n^CI28\r\n^PW") + QByteArray::number(CamposZebra::kLargura) +
+           QByteArrayLiteral("\r\n^LL") + QByteArray::number(CamposZebra::kAltura) +
+           QByteArrayLiteral("\r\n^LH0,0\r\n") + origem(CamposZebra::kOrigemLogo) +
+           QByteArrayLiteral("\r\n") + campoLogo.toUtf8() + QByteArrayLiteral("\r\n^FS\r\n");
 }
 
-void Zpl::acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const QString& codigoBarras,
-                              const QString& referencia, const QString& cor, const QString& tamanho)
+void Zpl::acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const CamposZebra& campos)
 {
     saida += inicio;
-    if (!Aparar(codigoBarras).isEmpty()) {
+    if (campos.temCodigo()) {
         // Automatic mode: the printer packs the digits in subset C, so 13 digits fit the label.
-        saida += QByteArrayLiteral("^FO190,20\r\n^BY2,2,60\r\n^BCN,60,Y,N,N,A\r\n");
-        saida += campo(codigoBarras).toUtf8();
+        saida += origem(CamposZebra::kOrigemCodigo) + QByteArrayLiteral("\r\n^BY") +
+                 QByteArray::number(CamposZebra::kModulo) + QByteArrayLiteral(",2,") +
+                 QByteArray::number(CamposZebra::kAlturaBarras) + QByteArrayLiteral("\r\n^BCN,") +
+                 QByteArray::number(CamposZebra::kAlturaBarras) + QByteArrayLiteral(",Y,N,N,A\r\n");
+        saida += campo(campos.codigoBarras).toUtf8();
         saida += QByteArrayLiteral("^FS\r\n");
     }
-    const QString linha = Aparar(QStringLiteral("Ref: ") + referencia + QStringLiteral("   Cor: ") + cor +
-                                 QStringLiteral("   Nº ") + tamanho);
-    // A line longer than the label gets narrower characters, so that it prints whole: the size at its end
-    // is what the clerk looks for.
-    const int largura = FonteZero::larguraQueCabe(linha, kAlturaTexto, kLarguraEtiqueta - kMargemTexto);
-    saida += QByteArrayLiteral("^FO10,170^A0N,22,") + QByteArray::number(largura);
-    saida += campo(linha).toUtf8();
+    saida += origem(CamposZebra::kOrigemTexto) + QByteArrayLiteral("^A0N,") +
+             QByteArray::number(CamposZebra::kAlturaTexto) + ',' +
+             QByteArray::number(campos.larguraCaracteres);
+    saida += campo(campos.linha).toUtf8();
     saida += QByteArrayLiteral("^FS\r\n^XZ");
 }
 
@@ -58,6 +59,7 @@ QString MontarZPLEtiqueta(const QString& codigoBarras, const QString& referencia
                           const QString& tamanho, const QString& campoLogo)
 {
     QByteArray etiqueta;
-    Zpl::acrescentarEtiqueta(etiqueta, Zpl::inicioComLogo(campoLogo), codigoBarras, referencia, cor, tamanho);
+    Zpl::acrescentarEtiqueta(etiqueta, Zpl::inicioComLogo(campoLogo),
+                             CamposZebra::de(codigoBarras, referencia, cor, tamanho));
     return QString::fromUtf8(etiqueta);
 }

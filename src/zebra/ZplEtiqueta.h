@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct CamposZebra;
+
 // The ZPL of one 60 × 30 mm label (480 × 240 dots): logo at the top left, Code 128 at the top right when
 // there is a number, and "Ref: ...   Cor: ...   Nº ..." at the bottom, in narrower characters when it
 // would run past the label's edge. Lines end with CR LF except the final "^XZ". Field data holding "^" or
@@ -16,6 +18,5 @@ QString campo(const QString& dados);
 // The start of every label of a job, up to and including the logo's field, in UTF-8.
 QByteArray inicioComLogo(const QString& campoLogo);
 // Appends one label (the bytes MontarZPLEtiqueta gives) to a job being built.
-void acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const QString& codigoBarras,
-                         const QString& referencia, const QString& cor, const QString& tamanho);
+void acrescentarEtiqueta(QByteArray& saida, const QByteArray& inicio, const CamposZebra& campos);
 } // namespace Zpl

@@ -3,26 +3,16 @@
 // text line must end inside it.
 
 #include "fixtures/Decodificador.h"
+#include "fixtures/RenderizadorZpl.h"
 #include "fixtures/ServidorTeste.h"
 #include "zebra/FonteZero.h"
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-const char kRenderizador[] = R"(import { ready } from "zpl-renderer-js";
-import fs from "node:fs";
-const { api } = await ready;
-const zpl = fs.readFileSync(process.argv[2], "utf8");
-const png = await api.zplToBase64Async(zpl, Number(process.argv[4]), 30, 8);
-fs.writeFileSync(process.argv[3], Buffer.from(png, "base64"));
-)";
 // The label drawn on a canvas wider than the label, its print width widened to match: the renderer clips
 // at the print width, so this shows where ink would end on a longer label.
 const int kLarguraSemCorte = 800;
@@ -46,39 +36,13 @@ class TstZplRenderizado : public QObject
 {
     Q_OBJECT
 
-    QString m_pasta;
-
-    QImage renderizar(const QString& zpl, int larguraPontos = 480)
+    static QImage renderizar(const QString& zpl, int larguraPontos = 480)
     {
-        QTemporaryDir tmp;
-        const QString entrada = tmp.filePath(QStringLiteral("etiqueta.zpl"));
-        const QString saida = tmp.filePath(QStringLiteral("etiqueta.png"));
-        QFile f(entrada);
-        f.open(QIODevice::WriteOnly);
-        f.write(zpl.toUtf8());
-        f.close();
-        QProcess node;
-        node.setWorkingDirectory(m_pasta);
-        node.start(QStringLiteral("node"), {m_pasta + QStringLiteral("/renderizar.mjs"), entrada, saida,
-                                            QString::number(larguraPontos / 8)});
-        if (!node.waitForFinished(60000) || node.exitCode() != 0)
-            qWarning("renderer: %s", node.readAllStandardError().constData());
-        return QImage(saida);
+        return RenderizadorZpl::renderizar(zpl, larguraPontos);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_pasta = qEnvironmentVariable("ROTULIM_ZPL_RENDERER");
-        if (m_pasta.isEmpty() || !QDir(m_pasta + QStringLiteral("/node_modules/zpl-renderer-js")).exists()) {
-            if (ServidorTeste::emCI())
-                QFAIL("ROTULIM_ZPL_RENDERER does not hold zpl-renderer-js (scripts/test installs it)");
-            QSKIP("no ZPL renderer (run through scripts/test)");
-        }
-        QFile script(m_pasta + QStringLiteral("/renderizar.mjs"));
-        QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(kRenderizador);
-    }
+    void initTestCase() { ROTULIM_EXIGIR_RENDERIZADOR_ZPL(); }
 
     void codigoCabeNaEtiqueta_data()
     {
@@ -91,8 +55,9 @@ private Q_SLOTS:
         QFETCH(QString, numero);
         QImage preto(40, 40, QImage::Format_RGB32);
         preto.fill(Qt::black);
-        const QString zpl = MontarZPLEtiqueta(numero, QStringLiteral("A1020"), QStringLiteral("Açaí"),
-                                              QStringLiteral("38"), ConverterLogoParaGFA(PrepararLogoZebra(preto)));
+        const QString zpl =
+            MontarZPLEtiqueta(numero, QStringLiteral("A1020"), QStringLiteral("Açaí"), QStringLiteral("38"),
+                              ConverterLogoParaGFA(PrepararLogoZebra(preto)));
         const QImage etiqueta = renderizar(zpl);
         QCOMPARE(etiqueta.size(), QSize(480, 240));
         const QVector<CodigoLido> lidos = lerCodigos(etiqueta);
@@ -107,8 +72,9 @@ private Q_SLOTS:
     // subset B, the symbol runs past the 480-dot width and nothing can read it.
     void semModoAutomaticoNaoCabe()
     {
-        QString zpl = MontarZPLEtiqueta(QStringLiteral("2000000000015"), QStringLiteral("A1"), QStringLiteral("B"),
-                                        QStringLiteral("38"), ConverterLogoParaGFA(PrepararLogoZebra(QImage(1, 1, QImage::Format_RGB32))));
+        QString zpl = MontarZPLEtiqueta(
+            QStringLiteral("2000000000015"), QStringLiteral("A1"), QStringLiteral("B"), QStringLiteral("38"),
+            ConverterLogoParaGFA(PrepararLogoZebra(QImage(1, 1, QImage::Format_RGB32))));
         zpl.replace(QStringLiteral("^BCN,60,Y,N,N,A"), QStringLiteral("^BCN,60,Y,N,N"));
         QVERIFY(lerCodigos(renderizar(zpl)).isEmpty());
     }

@@ -31,7 +31,8 @@ inline double alinharX(Alinhamento a, double esquerda, double largura, double w)
     }
 }
 
-enum class Simbologia { Code128A, Ean13, Gs1_128A };
+// Code128Automatico: the subsets chosen as short as possible, as a label printer's automatic mode does.
+enum class Simbologia { Code128A, Ean13, Gs1_128A, Code128Automatico };
 
 struct Fonte
 {

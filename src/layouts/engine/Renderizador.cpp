@@ -142,19 +142,34 @@ void desenharCodigo(QPainter& p, const Elemento& e, const QString& valor, const 
         desenharGlifos(p, *tx.formatado, tx.origem, Qt::black);
 }
 
+bool ehTextoEmLinha(const Elemento& e)
+{
+    return e.tipo == TipoElemento::TextoDados || e.tipo == TipoElemento::TextoFixo ||
+           e.tipo == TipoElemento::Data;
+}
+
+// The text of a data, caption or date element.
+QString textoDe(const Elemento& e, const LinhaImpressao& linha, const QDate& hoje)
+{
+    switch (e.tipo) {
+    case TipoElemento::TextoDados:
+        return linha.valor(e.conteudo);
+    case TipoElemento::Data:
+        return QLocale::system().toString(hoje, QLocale::ShortFormat);
+    default:
+        return e.conteudo;
+    }
+}
+
 void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento& e,
                       const LinhaImpressao& linha, const QDate& hoje, const QRectF& limite,
                       const QTransform& pontosParaDispositivo)
 {
     switch (e.tipo) {
     case TipoElemento::TextoDados:
-        desenharTexto(p, e, linha.valor(e.conteudo), limite);
-        break;
     case TipoElemento::TextoFixo:
-        desenharTexto(p, e, e.conteudo, limite);
-        break;
     case TipoElemento::Data:
-        desenharTexto(p, e, QLocale::system().toString(hoje, QLocale::ShortFormat), limite);
+        desenharTexto(p, e, textoDe(e, linha, hoje), limite);
         break;
     case TipoElemento::TextoGirado: {
         const QString texto = layout.texto(e.nome);
@@ -269,9 +284,48 @@ void Renderizador::desenharPagina(QPainter& p, const DefinicaoLayout& d, const L
     });
 }
 
+QVector<QRectF> Renderizador::textosQueNaoCabem(LayoutEtiqueta& layout, const LinhaImpressao& linha,
+                                                const QDate& hoje)
+{
+    const DefinicaoLayout& d = layout.definicao();
+    layout.antesDaBanda(linha);
+    const QRectF limite(QPointF(0, 0), celula(d, 0).size());
+    // Half a pixel of slack: a glyph's ink may touch its box's edge.
+    constexpr double kFolga = 0.5;
+    QVector<QRectF> caixas;
+    for (const Elemento& e : d.elementos) {
+        if (!e.visivel || e.naPagina || !ehTextoEmLinha(e))
+            continue;
+        const QString texto = textoDe(e, linha, hoje);
+        if (texto.isEmpty())
+            continue;
+        const auto t = TextoFormatado::de(*FonteResolvida::de(e.fonte), texto);
+        const QRectF caixa = e.caixa;
+        QRectF dentro = limite;
+        QPointF origem;
+        if (e.autoSize) {
+            const double y = e.centroVertical ? caixa.center().y() - t->altura / 2 : caixa.top();
+            origem = QPointF(alinharX(e.alinhamento, caixa.left(), caixa.width(), t->largura), y);
+        } else {
+            dentro = limite.intersected(caixa);
+            origem = origemDoTexto(*t, caixa, e.alinhamento, e.centroVertical);
+        }
+        if (!dentro.adjusted(-kFolga, -kFolga, kFolga, kFolga).contains(t->tinta.translated(origem)))
+            caixas.append(e.autoSize ? t->tinta.translated(origem) : caixa);
+    }
+    return caixas;
+}
+
 QRect Renderizador::primeiraEtiqueta(const DefinicaoLayout& definicao)
 {
     return celula(definicao, 0);
+}
+
+QRect Renderizador::etiquetaComPagina(const DefinicaoLayout& definicao)
+{
+    if (definicao.grade)
+        return celula(definicao, 0);
+    return QRect(QPoint(0, 0), tamanhoPaginaPx(definicao).toSize());
 }
 
 void Renderizador::iniciar(QPainter& p, QPagedPaintDevice& dispositivo, const DefinicaoLayout& definicao)

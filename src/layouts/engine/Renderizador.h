@@ -31,6 +31,9 @@ QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 // The first label of a page (its band, or its first grid cell), in the layout's pixels from the page's
 // corner.
 QRect primeiraEtiqueta(const DefinicaoLayout& definicao);
+// The first label with what its page prints around it: the first grid cell, or the whole page when a page
+// holds one label (its page elements included). In the layout's pixels from the page's corner.
+QRect etiquetaComPagina(const DefinicaoLayout& definicao);
 
 // The frame every page is drawn in for a destination: desenhar gets the painter in the layout's pixels
 // (96 per inch) from the page's corner, moved by the calibration in whole dots, and the transform from
@@ -39,9 +42,14 @@ void desenharNaPagina(
     QPainter& painter, const DestinoImpressao& destino,
     const std::function<void(QPainter&, const QTransform& pontosParaDispositivo)>& desenhar);
 
+// The text elements of the first label whose text does not fit where it is drawn, so it prints clipped:
+// their boxes in the layout's pixels from the label's corner. For a view that marks them; what prints is
+// not changed.
+QVector<QRectF> textosQueNaoCabem(LayoutEtiqueta& layout, const LinhaImpressao& linha, const QDate& hoje);
+
 // Page numbers count from 0. hoje is the date printed by date elements.
-void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const LinhasImpressao& linhas,
-                    int pagina, const QDate& hoje, const DestinoImpressao& destino = {});
+void desenharPagina(QPainter& painter, LayoutEtiqueta& layout, const LinhasImpressao& linhas, int pagina,
+                    const QDate& hoje, const DestinoImpressao& destino = {});
 
 // The layout object that draws label i of a job. Labels of several records share a page, each drawn by
 // its own record's layout object (its pictures); all of them are of one definition.

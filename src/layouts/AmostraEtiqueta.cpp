@@ -1,0 +1,118 @@
+#include "layouts/AmostraEtiqueta.h"
+
+#include "data/Tamanhos.h"
+#include "labels/LinhasImpressao.h"
+#include "labels/TiposEtiqueta.h"
+#include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/Renderizador.h"
+#include "zebra/CamposZebra.h"
+#include "zebra/DesenhoZebra.h"
+#include "zebra/FonteZero.h"
+
+#include <QPainter>
+#include <cmath>
+
+AmostraEtiqueta::AmostraEtiqueta(GeradorEtiquetas::NumeroDoTamanho numeroConhecido)
+    : m_numero(std::move(numeroConhecido)), m_despacho([this] { return m_imagens; })
+{
+}
+
+AmostraEtiqueta::Desenho AmostraEtiqueta::desenhar(const Entrada& entrada, const QSize& area,
+                                                   const QDate& hoje)
+{
+    Desenho d;
+    d.total = GeradorEtiquetas::total(entrada.quantidades);
+    m_imagens = entrada.imagens;
+    const QString tipo = GeradorEtiquetas::tipoLimpo(entrada.tipoMostrado);
+    const DespachoEtiquetas::Resultado r = m_despacho.preparar(tipo);
+    if (r.acao == DespachoEtiquetas::Resultado::Acao::Nada)
+        return d;
+
+    // One label of the first size with a quantity; with none, of the first size of the catalogue.
+    GeradorEtiquetas::TextosQuantidade quantidades{};
+    InicializarTamanhos();
+    size_t primeiro = 0;
+    while (primeiro + 1 < Tamanhos.size() && GeradorEtiquetas::quantidade(entrada.quantidades[primeiro]) <= 0)
+        ++primeiro;
+    if (d.total <= 0)
+        primeiro = 0;
+    quantidades[primeiro] = QStringLiteral("1");
+    const LinhasImpressao linhas = GeradorEtiquetas::expandir(
+        entrada.registro, tipo, quantidades, [&](const RegistroEtiqueta& registro, const QString& tamanho) {
+            const QString numero = m_numero ? m_numero(registro, tamanho) : QString();
+            d.semNumero = numero.trimmed().isEmpty();
+            return numero;
+        });
+    if (linhas.isEmpty())
+        return d;
+    const LinhaImpressao& linha = linhas[0];
+    d.tamanho = linha.TAM;
+    if (r.acao == DespachoEtiquetas::Resultado::Acao::Zebra)
+        desenharZebra(d, linha, r.comCodigoBarras, entrada.imagens.logo);
+    else
+        desenharLayout(d, *r.layout, linha, area, hoje);
+    return d;
+}
+
+void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha,
+                                     const QSize& area, const QDate& hoje)
+{
+    const QRect etiqueta = Renderizador::etiquetaComPagina(layout.definicao());
+    // Where the label's own elements stand in the image.
+    const QPoint celula = Renderizador::primeiraEtiqueta(layout.definicao()).topLeft() - etiqueta.topLeft();
+    // A label drawn smaller than this would lose its barcode's modules (the renderer then leaves the box
+    // empty, as a printer too coarse for them would): it is drawn at this and shown scaled down.
+    constexpr double kDpiMinimo = 150;
+    const double escala =
+        std::max(std::min(area.width() / double(etiqueta.width()), area.height() / double(etiqueta.height())),
+                 kDpiMinimo / 96.0);
+    const double dpi = 96.0 * escala;
+    d.imagem = QImage(QSize(std::max(1, int(std::lround(etiqueta.width() * escala))),
+                            std::max(1, int(std::lround(etiqueta.height() * escala)))),
+                      QImage::Format_RGB32);
+    const int pontosPorMetro = int(std::lround(dpi / 0.0254));
+    d.imagem.setDotsPerMeterX(pontosPorMetro);
+    d.imagem.setDotsPerMeterY(pontosPorMetro);
+    d.imagem.fill(Qt::white);
+    LinhasImpressao uma;
+    uma.acrescentar(linha);
+    {
+        QPainter p(&d.imagem);
+        p.translate(-etiqueta.left() * escala, -etiqueta.top() * escala);
+        Renderizador::desenharPagina(p, layout, uma, 0, hoje);
+    }
+    const QTransform paraImagem = QTransform::fromScale(escala, escala);
+    for (const QRectF& caixa : Renderizador::textosQueNaoCabem(layout, linha, hoje))
+        d.textosQueNaoCabem.append(
+            paraImagem.mapRect(caixa.translated(celula)).intersected(QRectF(d.imagem.rect())));
+    if (!d.semNumero)
+        return;
+    d.semNumero = false;
+    // Elements of the page stand where the page puts them, the label's corner being the image's.
+    for (const Elemento& e : layout.definicao().elementos)
+        if (e.visivel && e.tipo == TipoElemento::CodigoBarras &&
+            e.conteudo.compare(QLatin1String("COD_BARRAS"), Qt::CaseInsensitive) == 0) {
+            d.semNumero = true;
+            const QRect caixa =
+                e.naPagina ? e.caixa.translated(-etiqueta.topLeft()) : e.caixa.translated(celula);
+            d.caixaCodigo = paraImagem.mapRect(QRectF(caixa));
+            return;
+        }
+}
+
+void AmostraEtiqueta::desenharZebra(Desenho& d, const LinhaImpressao& linha, bool comCodigo,
+                                    const QImage& logo)
+{
+    d.zebra = true;
+    d.semLogo = logo.isNull();
+    const CamposZebra campos = CamposZebra::daLinha(linha, comCodigo);
+    d.imagem = DesenhoZebra::desenhar(campos, logo);
+    d.semNumero = comCodigo && !campos.temCodigo();
+    if (d.semNumero)
+        d.caixaCodigo = DesenhoZebra::caixaCodigo(campos);
+    // At the narrowest characters a line may still run past the label's edge.
+    const int espaco = CamposZebra::kLargura - CamposZebra::kOrigemTexto.x();
+    if (FonteZero::larguraEstimada(campos.linha, campos.larguraCaracteres) > espaco)
+        d.textosQueNaoCabem.append(
+            QRectF(CamposZebra::kOrigemTexto, QSizeF(espaco, CamposZebra::kAlturaTexto)));
+}

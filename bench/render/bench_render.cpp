@@ -6,6 +6,7 @@
 // --verificar reads every distinct barcode of the job back at the PDF's resolution before printing, as
 // the preview does before a job leaves it; its time is the last column (0 without it).
 
+#include "comum/FiguraAmostra.h"
 #include "comum/RegistroAmostra.h"
 #include "data/Tamanhos.h"
 #include "labels/GeradorEtiquetas.h"
@@ -21,18 +22,6 @@
 #include <QPdfWriter>
 #include <cstdio>
 #include <sys/resource.h>
-
-namespace {
-QImage figura(const QColor& cor)
-{
-    QImage imagem(320, 260, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    p.setBrush(cor);
-    p.drawEllipse(20, 40, 280, 180);
-    return imagem;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,10 +53,10 @@ int main(int argc, char** argv)
 
     ImagensJanela imagens;
     if (comImagem) {
-        imagens.produto = figura(Qt::darkCyan);
+        imagens.produto = FiguraAmostra(Qt::darkCyan);
         imagens.comImagem = true;
     }
-    imagens.logo = figura(Qt::darkRed);
+    imagens.logo = FiguraAmostra(Qt::darkRed);
     DespachoEtiquetas despacho([&] { return imagens; });
     const auto r = despacho.preparar(GeradorEtiquetas::tipoLimpo(tipo));
     if (!r.layout) {

@@ -7,6 +7,7 @@
 // counted.
 
 #include "app/VisaoEtiqueta.h"
+#include "comum/FiguraAmostra.h"
 #include "comum/RegistroAmostra.h"
 #include "data/Tamanhos.h"
 #include "labels/TiposEtiqueta.h"
@@ -17,18 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-QImage figura(const QColor& cor)
-{
-    QImage imagem(320, 260, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    p.setBrush(cor);
-    p.drawEllipse(20, 40, 280, 180);
-    return imagem;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,7 +31,7 @@ int main(int argc, char** argv)
     AmostraEtiqueta::Entrada entrada;
     entrada.registro = RegistroAmostra();
     entrada.quantidades[Tamanhos.size() - 1] = QStringLiteral("12");
-    entrada.imagens = {figura(Qt::darkCyan), true, figura(Qt::darkRed)};
+    entrada.imagens = {FiguraAmostra(Qt::darkCyan), true, FiguraAmostra(Qt::darkRed)};
 
     // The view as large as on "Detalhes".
     VisaoEtiqueta visao;

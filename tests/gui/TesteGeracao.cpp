@@ -1,5 +1,6 @@
 #include "DialogosFalsos.h"
 #include "JanelaTeste.h"
+#include "Previews.h"
 #include "TesteGui.h"
 #include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
@@ -27,22 +28,6 @@ QImage figura(Qt::GlobalColor cor = Qt::darkGreen)
     QImage imagem(40, 40, QImage::Format_RGB32);
     imagem.fill(cor);
     return imagem;
-}
-
-QList<PreviewEtiquetas*> previews()
-{
-    QList<PreviewEtiquetas*> lista;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewEtiquetas*>(w); p && p->isVisible())
-            lista << p;
-    return lista;
-}
-
-void fecharPreviews()
-{
-    for (PreviewEtiquetas* p : previews())
-        p->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Keeps what a Zebra job would have sent.

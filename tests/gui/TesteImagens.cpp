@@ -5,8 +5,8 @@
 #include "app/PainelLogo.h"
 #include "app/SeletorImagem.h"
 #include "data/ModeloEtiquetas.h"
+#include "fixtures/ConteudoBanco.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -25,11 +25,7 @@ QByteArray desenho(const char* formato, QColor cor = Qt::darkCyan, QSize tamanho
 {
     QImage imagem(tamanho, QImage::Format_RGB32);
     imagem.fill(cor);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, formato);
-    return bytes;
+    return ConteudoBanco::emBytes(imagem, formato);
 }
 
 QByteArray bytesDoTipo(const QString& tipo)

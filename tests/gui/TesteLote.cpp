@@ -1,17 +1,18 @@
 #include "DialogosFalsos.h"
 #include "JanelaTeste.h"
+#include "Previews.h"
 #include "TesteGui.h"
 #include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
 #include "app/PreviewEtiquetas.h"
 #include "data/Tamanhos.h"
+#include "fixtures/ConteudoBanco.h"
 #include "fixtures/Pagina.h"
 #include "fixtures/ServidorCups.h"
 #include "fixtures/ServidorTeste.h"
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
@@ -27,27 +28,7 @@ QByteArray png(Qt::GlobalColor cor)
 {
     QImage imagem(40, 40, QImage::Format_RGB32);
     imagem.fill(cor);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
-}
-
-QList<PreviewEtiquetas*> previews()
-{
-    QList<PreviewEtiquetas*> lista;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewEtiquetas*>(w); p && p->isVisible())
-            lista << p;
-    return lista;
-}
-
-void fecharPreviews()
-{
-    for (PreviewEtiquetas* p : previews())
-        p->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ConteudoBanco::emBytes(imagem);
 }
 
 const PreviewEtiquetas* previewDoTipo(const QString& tipo)

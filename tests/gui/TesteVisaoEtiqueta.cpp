@@ -4,6 +4,7 @@
 #include "app/GeracaoEtiquetas.h"
 #include "app/PainelLogo.h"
 #include "app/VisaoEtiqueta.h"
+#include "fixtures/ConteudoBanco.h"
 #include "fixtures/Decodificador.h"
 #include "fixtures/RenderizadorZpl.h"
 #include "fixtures/ServidorCups.h"
@@ -12,10 +13,8 @@
 #include "zebra/CamposZebra.h"
 #include "zebra/ImpressoraRaw.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -35,26 +34,6 @@ JanelaTeste::Preparar umRegistro(const QString& tipo, const QString& cor = QStri
             {cor, ean.isEmpty() ? QVariant() : QVariant(ean), tipo});
         fb.execute(QStringLiteral("UPDATE TBLCONFIG SET IMP_ZEBRA = 'zebrateste' WHERE ID = 1"));
     };
-}
-
-QByteArray png(const QImage& imagem)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage figura()
-{
-    QImage imagem(60, 60, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
-    QPainter p(&imagem);
-    p.fillRect(5, 5, 30, 50, Qt::black);
-    p.setBrush(Qt::darkBlue);
-    p.drawEllipse(30, 10, 28, 40);
-    return imagem;
 }
 
 VisaoEtiqueta* visao(const JanelaTeste& janela)
@@ -147,7 +126,7 @@ void TesteVisaoEtiqueta::redesenhaACadaEditor()
     JanelaTeste janela(umRegistro(tipo));
     abrir(janela);
     const QString foto = m_pasta.filePath(QStringLiteral("foto.png"));
-    figura().save(foto);
+    RenderizadorZpl::logoDeTeste().save(foto);
     if (editor == QLatin1String("cbbImagem")) { // the option matters where a picture is
         janela.seletor.setProximoArquivo(foto);
         janela.clicar(QStringLiteral("btnSelecionaImagem"));
@@ -267,7 +246,7 @@ void TesteVisaoEtiqueta::zebraComoORenderizador()
     QVERIFY(cups->criarFilaRaw(QStringLiteral("ZebraTeste")));
     JanelaTeste janela(umRegistro(TiposEtiqueta::kZebraCom, QStringLiteral("Café com Leite"),
                                   QStringLiteral("7891234567895")));
-    janela->logo()->CarregaLogo(png(figura()));
+    janela->logo()->CarregaLogo(ConteudoBanco::emBytes(RenderizadorZpl::logoDeTeste()));
     QByteArray dados;
     janela->geracao()->definirImpressoraRaw(std::make_unique<ImpressoraGuardada>(&dados));
     janela->show();

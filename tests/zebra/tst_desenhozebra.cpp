@@ -9,20 +9,9 @@
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
 
-#include <QPainter>
 #include <QTest>
 
 namespace {
-QImage logoDeTeste()
-{
-    QImage logo(60, 60, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    QPainter p(&logo);
-    p.fillRect(5, 5, 30, 50, Qt::black);
-    p.setBrush(Qt::darkBlue);
-    p.drawEllipse(30, 10, 28, 40);
-    return logo;
-}
 // The rightmost column with ink in the text line's rows.
 int fimDaLinha(const QImage& etiqueta)
 {
@@ -67,7 +56,7 @@ private Q_SLOTS:
         QFETCH(QString, cor);
         QFETCH(QString, tam);
         QFETCH(double, minimo);
-        const QImage logo = logoDeTeste();
+        const QImage logo = RenderizadorZpl::logoDeTeste();
         const QImage impresso = RenderizadorZpl::renderizar(
             MontarZPLEtiqueta(numero, ref, cor, tam, ConverterLogoParaGFA(PrepararLogoZebra(logo))));
         const QImage desenhado = DesenhoZebra::desenhar(CamposZebra::de(numero, ref, cor, tam), logo);

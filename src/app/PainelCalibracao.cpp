@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <cmath>
 #include <stdexcept>
 
@@ -90,6 +91,13 @@ PainelCalibracao::PainelCalibracao(QWidget* parent)
     connect(m_btnImprimirTeste, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { btnImprimirTesteClick(); }); });
     carregar();
+    // Once the window is up: what in the calibration file was read otherwise than written.
+    QTimer::singleShot(0, this, [this] {
+        const QStringList avisos = m_calibracao.avisos();
+        if (!avisos.isEmpty())
+            ExibirMensagem(QStringLiteral("Atenção"), avisos.join(QStringLiteral("\r\n")),
+                           {QStringLiteral("OK")}, 1);
+    });
 }
 
 void PainelCalibracao::carregar()
@@ -158,8 +166,7 @@ void PainelCalibracao::btnSalvarClick()
     const auto campos = lerCampos();
     if (!campos)
         return;
-    m_calibracao.definirDeslocamentoMm(campos->first, campos->second);
-    m_calibracao.definirDpiPdf(m_cbbResolucaoPdf->currentData().toInt());
+    m_calibracao.definir(campos->first, campos->second, m_cbbResolucaoPdf->currentData().toInt());
     mostrarDeslocamento();
     ExibirMensagem(QStringLiteral("Informação"),
                    QStringLiteral("Calibração salva para a impressora %1: horizontal %2 mm, vertical %3 mm.")

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 // The print calibration of each printer, kept by printer name in a file of the program's own
 // ($XDG_CONFIG_HOME/rotulim/impressoras.ini; rotulim.ini is never written): a horizontal and a vertical
@@ -18,8 +19,17 @@ public:
 
     const QString& caminho() const { return m_caminho; }
 
-    // (0, 0) for a printer never calibrated. Values read are rounded to the step and kept in the limits.
+    // A file larger than this is not read (it cannot be one the program wrote): every printer reads as
+    // never calibrated.
+    static constexpr qint64 kMaiorArquivo = 1024 * 1024;
+
+    // (0, 0) for a printer never calibrated. Values read are rounded to the step and kept in the limits;
+    // a value that is not a number reads as 0 (see avisos()).
     QPointF deslocamentoMm(const QString& impressora) const;
+    // What the file holds that was read otherwise than written: each value that is not a number, and a file
+    // too large to read, one Portuguese sentence each naming the file (and the section and key). Empty when
+    // all is well.
+    QStringList avisos() const;
     // Throws std::invalid_argument for an offset outside the limits and std::runtime_error (with a
     // Portuguese message naming the file) when the file cannot be written.
     void definirDeslocamentoMm(const QString& impressora, const QPointF& mm);
@@ -27,6 +37,8 @@ public:
     // The resolution PDF files are drawn for; 0 when none was chosen (each layout's default then).
     int dpiPdf() const;
     void definirDpiPdf(int dpi);
+    // A printer's offsets and the PDF resolution in one write: either both are saved or neither.
+    void definir(const QString& impressora, const QPointF& mm, int dpiPdf);
 
 private:
     QString m_caminho;

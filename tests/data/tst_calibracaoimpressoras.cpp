@@ -2,17 +2,16 @@
 // a file that a failed write leaves as it was.
 
 #include "data/CalibracaoImpressoras.h"
+#include "fixtures/LimiteArquivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <limits>
 #include <stdexcept>
-#include <sys/resource.h>
 
 namespace {
 
@@ -25,27 +24,6 @@ QByteArray ler(const QString& caminho)
 const QString kErroGravacao =
     QStringLiteral("Não foi possível gravar a calibração da impressora em %1. Verifique "
                    "se a pasta existe e se há permissão de escrita.");
-
-// While alive, no file of this process may grow past limite bytes: a write beyond it fails (EFBIG), as
-// on a full disk, whoever runs the test.
-class LimiteArquivo
-{
-public:
-    explicit LimiteArquivo(rlim_t limite)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_anterior);
-        rlimit novo = m_anterior;
-        novo.rlim_cur = limite;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~LimiteArquivo() { setrlimit(RLIMIT_FSIZE, &m_anterior); }
-    LimiteArquivo(const LimiteArquivo&) = delete;
-    LimiteArquivo& operator=(const LimiteArquivo&) = delete;
-
-private:
-    rlimit m_anterior{};
-};
 
 } // namespace
 
@@ -135,6 +113,106 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  calibracao.definirDeslocamentoMm(QStringLiteral("Outra"), mm));
         QCOMPARE(ler(arquivo()), antes);
+    }
+
+    // A value the program would never write reads as 0, with a warning naming the file, the section, the
+    // key and what it holds; numbers read as before (rounded to the step, kept in the limits).
+    void valoresLidos_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("número") << "0.3" << 0.3 << false;
+        QTest::newRow("além do limite") << "7" << 5.0 << false;
+        QTest::newRow("fora do passo") << "-1.55" << -1.6 << false;
+        QTest::newRow("nan") << "nan" << 0.0 << true;
+        QTest::newRow("inf") << "inf" << 0.0 << true;
+        QTest::newRow("-inf") << "-inf" << 0.0 << true;
+        QTest::newRow("1e400") << "1e400" << 0.0 << true;
+        QTest::newRow("vírgula") << "0,5" << 0.0 << true;
+        QTest::newRow("texto") << "meio" << 0.0 << true;
+        QTest::newRow("vazio") << "" << 0.0 << true;
+    }
+    void valoresLidos()
+    {
+        QFETCH(QString, valor);
+        QFETCH(double, mm);
+        QFETCH(bool, avisa);
+        QDir().mkpath(m_pasta.path() + QStringLiteral("/rotulim"));
+        QFile f(arquivo());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[impressora-Termica]\r\nhorizontal_mm=" + valor.toUtf8() +
+                "\r\nvertical_mm=0.2\r\n[pdf]\r\ndpi=300\r\n");
+        f.close();
+        const CalibracaoImpressoras lida(arquivo());
+        const QPointF deslocamento = lida.deslocamentoMm(QStringLiteral("Termica"));
+        QVERIFY(std::isfinite(deslocamento.x()));
+        QCOMPARE(deslocamento, QPointF(mm, 0.2));
+        QCOMPARE(lida.dpiPdf(), 300);
+        QCOMPARE(lida.avisos(),
+                 avisa ? QStringList{QStringLiteral(
+                                         "O valor \"%1\" de horizontal_mm na seção [impressora-Termica] "
+                                         "do arquivo %2 não é um número e foi lido como 0.")
+                                         .arg(valor, arquivo())}
+                       : QStringList());
+    }
+
+    void dpiQueNaoENumero()
+    {
+        QDir().mkpath(m_pasta.path() + QStringLiteral("/rotulim"));
+        QFile f(arquivo());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[pdf]\ndpi=300 dpi\n");
+        f.close();
+        QCOMPARE(CalibracaoImpressoras(arquivo()).dpiPdf(), 0);
+        QCOMPARE(
+            CalibracaoImpressoras(arquivo()).avisos(),
+            QStringList{QStringLiteral("O valor \"300 dpi\" de dpi na seção [pdf] do arquivo %1 não é um "
+                                       "número e foi lido como 0.")
+                            .arg(arquivo())});
+    }
+
+    // A file far larger than any the program writes is not read at all (a 100 MB one took half a minute
+    // and a gigabyte of memory): every printer reads as never calibrated, and the warning says why.
+    void arquivoGrandeDemais()
+    {
+        CalibracaoImpressoras(arquivo()).definirDeslocamentoMm(QStringLiteral("Termica"), {0.3, -1.5});
+        {
+            QFile f(arquivo());
+            QVERIFY(f.open(QIODevice::Append));
+            const QByteArray linha = QByteArray(1023, 'x') + '\n';
+            for (qint64 n = 0; n <= CalibracaoImpressoras::kMaiorArquivo / linha.size(); ++n)
+                f.write(linha);
+        }
+        const CalibracaoImpressoras lida(arquivo());
+        QCOMPARE(lida.deslocamentoMm(QStringLiteral("Termica")), QPointF(0, 0));
+        QCOMPARE(
+            lida.avisos(),
+            QStringList{QStringLiteral("O arquivo de calibração %1 tem mais de 1 MB e não foi lido: todas "
+                                       "as impressoras ficam sem calibração até que ele seja salvo de novo.")
+                            .arg(arquivo())});
+    }
+
+    // Offsets and PDF resolution go in one write: a disk that takes only part of it keeps neither.
+    void deslocamentoEDpiNumaGravacao()
+    {
+        CalibracaoImpressoras calibracao(arquivo());
+        calibracao.definirDeslocamentoMm(QStringLiteral("Termica"), {0.1, 0.1});
+        const QByteArray antes = ler(arquivo());
+        {
+            // Room for the new offsets alone, not for the resolution beside them.
+            LimiteArquivo limite(rlim_t(antes.size()));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     calibracao.definir(QStringLiteral("Termica"), {0.3, 0.5}, 300));
+        }
+        QCOMPARE(ler(arquivo()), antes);
+        calibracao.definir(QStringLiteral("Termica"), {0.3, -1.5}, 300);
+        QCOMPARE(CalibracaoImpressoras(arquivo()).deslocamentoMm(QStringLiteral("Termica")),
+                 QPointF(0.3, -1.5));
+        QCOMPARE(CalibracaoImpressoras(arquivo()).dpiPdf(), 300);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 calibracao.definir(QStringLiteral("Termica"), {9, 0}, 203));
+        QCOMPARE(CalibracaoImpressoras(arquivo()).dpiPdf(), 300);
     }
 
     // A folder that cannot be made (a file stands where it should be) gives the message naming the file.

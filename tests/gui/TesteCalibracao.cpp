@@ -9,6 +9,7 @@
 #include "app/PainelCalibracao.h"
 #include "app/PainelImpressoraZebra.h"
 #include "fixtures/Decodificador.h"
+#include "fixtures/LimiteArquivo.h"
 #include "fixtures/ServidorCups.h"
 #include "layouts/engine/EtiquetaCalibracao.h"
 
@@ -192,6 +193,48 @@ private slots:
         QCOMPARE(painel()->cbbImpressora()->currentText(), QStringLiteral("Termica"));
         QCOMPARE(campos(), QStringList({"0,3", "-1,5"}));
         QCOMPARE(painel()->cbbResolucaoPdf()->currentText(), QStringLiteral("300 dpi"));
+    }
+
+    // Salvar keeps the offsets and the PDF resolution in one write: a disk with room for the offsets alone
+    // keeps the file as it was, and the error is shown.
+    void salvarNumaGravacao()
+    {
+        digitar(QStringLiteral("0,1"), QStringLiteral("0,1"));
+        painel()->btnSalvar()->click();
+        const QByteArray antes = conteudo(arquivo());
+        QVERIFY(!antes.isEmpty());
+        digitar(QStringLiteral("0,3"), QStringLiteral("0,5")); // as long as before
+        painel()->cbbResolucaoPdf()->setCurrentIndex(
+            painel()->cbbResolucaoPdf()->findText(QStringLiteral("300 dpi")));
+        {
+            LimiteArquivo limite(rlim_t(antes.size()));
+            painel()->btnSalvar()->click();
+        }
+        QCOMPARE(mensagens().size(), 2);
+        QCOMPARE(mensagens()[1].tipo, 2);
+        QVERIFY2(mensagens()[1].texto.startsWith(QStringLiteral("Não foi possível gravar a calibração")),
+                 qPrintable(mensagens()[1].texto));
+        QCOMPARE(conteudo(arquivo()), antes);
+    }
+
+    // Values in the file that are not numbers are named once the window is up; the offset reads as 0.
+    void avisoDoArquivoAoAbrir()
+    {
+        QFile f(arquivo());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[impressora-Termica]\nhorizontal_mm=nan\nvertical_mm=0.4\n");
+        f.close();
+        m_janela->janela.reset();
+        m_janela->janela = std::make_unique<TfrmRotulim>();
+        QTRY_COMPARE(mensagens().size(), 1);
+        QCOMPARE(mensagens()[0].titulo, QStringLiteral("Atenção"));
+        QCOMPARE(mensagens()[0].tipo, 1);
+        QCOMPARE(
+            mensagens()[0].texto,
+            QStringLiteral("O valor \"nan\" de horizontal_mm na seção [impressora-Termica] do arquivo %1 "
+                           "não é um número e foi lido como 0.")
+                .arg(arquivo()));
+        QCOMPARE(campos(), QStringList({"0,0", "0,4"}));
     }
 
     void semImpressora()

@@ -136,7 +136,7 @@ ComandoEtiquetas::ComandoEtiquetas(QTextStream& saida, QTextStream& erros) : m_s
 
 int ComandoEtiquetas::executar(const QStringList& argumentos)
 {
-    ErroComando erro;
+    ErroComando erro{ErroSaida, {}};
     try {
         return rodar(argumentos);
     } catch (const ErroComando& e) {
@@ -213,19 +213,10 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
     conferirQuantidades(registros, lote);
-    // A Zebra job cannot go without the logo every label starts with.
-    QImage logo;
-    if (zebra) {
-        logo = LoteEtiquetas::logoDaConfiguracao(dm.FB);
-        if (logo.isNull())
-            falhar(ErroSaida,
-                   QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
-        try {
-            CampoLogoZebra(logo);
-        } catch (const ErroEtiqueta& e) {
-            falhar(ErroSaida, QString::fromStdString(e.what()));
-        }
-    }
+    const QImage logo = zebra ? logoZebra(dm.FB) : QImage();
+    // The pages wait in a file of their own until they are whole.
+    if (!zebra && m_destino == Destino::Imprimir)
+        ConferenciaSaida::pasta(QDir::tempPath());
 
     try {
         lote.gerar(QDate::currentDate());
@@ -363,8 +354,6 @@ void ComandoEtiquetas::conferirSaida() const
         if (!recusa.isEmpty())
             falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não está aceitando trabalhos: %2.")
                                   .arg(m_alvo, recusa));
-        // The pages wait in a file of their own until they are whole.
-        ConferenciaSaida::pasta(QDir::tempPath());
         return;
     }
     }
@@ -508,6 +497,20 @@ void ComandoEtiquetas::conferirLeitura(const TrabalhoEtiquetas& trabalho) const
     if (!falhas.isEmpty())
         falhar(ErroSaida, VerificacaoCodigos::mensagem(falhas, trabalho.tipo(), dpi) +
                               QStringLiteral(" Para gerar assim mesmo, use --imprimir-assim-mesmo."));
+}
+
+QImage ComandoEtiquetas::logoZebra(FbConnection& conexao) const
+{
+    // A Zebra job cannot go without the logo every label starts with.
+    const QImage logo = LoteEtiquetas::logoDaConfiguracao(conexao);
+    if (logo.isNull())
+        falhar(ErroSaida, QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
+    try {
+        CampoLogoZebra(logo);
+    } catch (const ErroEtiqueta& e) {
+        falhar(ErroSaida, QString::fromStdString(e.what()));
+    }
+    return logo;
 }
 
 void ComandoEtiquetas::gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras)

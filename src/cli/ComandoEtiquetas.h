@@ -58,6 +58,8 @@ private:
     QString textoErroBanco(const FbError& erro) const;
     // The quantities of --quantidades, for every record; nullopt: each record's stored ones.
     std::optional<GeradorEtiquetas::TextosQuantidade> quantidadesPedidas() const;
+    // The configuration's logo, refused when a Zebra job could not be made with it.
+    QImage logoZebra(FbConnection& conexao) const;
     void gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras);
     void gerarPaginas(const TrabalhoEtiquetas& trabalho);
     DestinoImpressao destinoPaginas(const DefinicaoLayout& definicao) const;

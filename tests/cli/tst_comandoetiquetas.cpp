@@ -107,19 +107,18 @@ class TstComandoEtiquetas : public QObject
         EmissorCodigoBarras emissor(m_fb);
         return GeradorEtiquetas::expandir(registro, tipo, textos, &emissor);
     }
-    // The numbers issued so far and the base of the next one; -1 when the table cannot be read.
-    QPair<qint64, QString> contador()
+    // The numbers issued so far, the base of the next one and the generator of their rows; empty when
+    // they cannot be read.
+    QStringList contador()
     {
         try {
-            FbResultSet n = m_fb.query(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS"));
-            n.next();
-            const qint64 emitidos = n.value(0).toLongLong();
-            n.close();
-            FbResultSet base = m_fb.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1"));
-            base.next();
-            return {emitidos, base.value(0).toString()};
+            FbResultSet rs = m_fb.query(QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM COD_BARRAS), C.COD_BARRAS, GEN_ID(GEN_CODBARRAS, 0) "
+                "FROM TBLCONFIG C WHERE C.ID = 1"));
+            rs.next();
+            return {rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()};
         } catch (const std::exception&) {
-            return {-1, QString()};
+            return {};
         }
     }
     void preparar(const Preparo& preparo)
@@ -649,7 +648,7 @@ private Q_SLOTS:
                  e.erros.constData());
         QCOMPARE(e.erros.count('\n'), 1);
         QCOMPARE(QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), antes);
-        QCOMPARE(contador().first, sobra ? 1 : 0);
+        QCOMPARE(contador().value(0), sobra ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // A large ZPL file is written as it is made, as the window sends a job: the command's memory stays

@@ -652,7 +652,8 @@ void ComandoEtiquetas::escreverPng(const TrabalhoEtiquetas& trabalho) const
 void ComandoEtiquetas::ajuda()
 {
     m_saida << "Uso: rotulim-etiquetas --ref REF [--cor COR] [--quantidades \"37=2,38=1,P=4\"]\n"
-               "       (--pdf ARQ | --png PASTA [--dpi N] | --zpl ARQ | --imprimir FILA) [--json]\n"
+               "       (--pdf ARQ | --png PASTA [--dpi N] | --zpl ARQ | --imprimir FILA)\n"
+               "       [--sim] [--imprimir-assim-mesmo] [--json]\n"
                "       rotulim-etiquetas --listar-tipos | --help | --version\n\n"
                "Gera as etiquetas dos registros como o botão \"Gerar Etiqueta\", com o rotulim.ini e o\n"
                "credentials.ini do sistema.\n\n"

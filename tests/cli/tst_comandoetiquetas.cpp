@@ -658,18 +658,20 @@ private Q_SLOTS:
         const QString zpl = caminho(QStringLiteral("grande.zpl"));
         const QString memoria = caminho(QStringLiteral("memoria"));
         constexpr qint64 kEtiquetas = 3 * 50000; // some 470 MB
-        QStringList argumentos{QStringLiteral(ROTULIM_ETIQUETAS), "--ref", "Z1", "--quantidades",
-                               "39=50000,40=50000,41=50000",      "--zpl", zpl,  "--sim"};
         // GNU time reports the largest resident size the program reached, in KiB.
-        const Execucao e =
-            executar(QStringList{"-f", "%M", "-o", memoria} + argumentos, QStringLiteral("/usr/bin/time"));
+        const QStringList medir{"-f", "%M", "-o", memoria, QStringLiteral(ROTULIM_ETIQUETAS)};
+        const QStringList comando{"--ref", "Z1", "--quantidades", "39=50000,40=50000,41=50000",
+                                  "--zpl", zpl,  "--sim"};
+        const Execucao e = executar(medir + comando, QStringLiteral("/usr/bin/time"));
         QVERIFY2(e.codigo == 0, e.erros.constData());
         const qint64 tamanho = QFileInfo(zpl).size();
         const qint64 residente = lerArquivo(memoria).trimmed().toLongLong() * 1024;
         QVERIFY(residente > 0);
+#if !defined(__SANITIZE_ADDRESS__) // its quarantine keeps freed memory: the size says nothing there
         QVERIFY2(
             residente * 2 < tamanho,
             qPrintable(QStringLiteral("%1 bytes resident for a %2-byte file").arg(residente).arg(tamanho)));
+#endif
         QFile f(zpl);
         QVERIFY(f.open(QIODevice::ReadOnly));
         qint64 etiquetas = 0;

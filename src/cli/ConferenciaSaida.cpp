@@ -1,5 +1,6 @@
 #include "cli/ConferenciaSaida.h"
 
+#include "cli/ComandoEtiquetas.h"
 #include "cli/ErroComando.h"
 #include "zebra/ArquivoRaw.h"
 
@@ -9,11 +10,9 @@
 
 namespace {
 
-constexpr int kErroSaida = 5;
-
 [[noreturn]] void falhar(const QString& mensagem)
 {
-    throw ErroComando{kErroSaida, mensagem};
+    throw ErroComando{ComandoEtiquetas::ErroSaida, mensagem};
 }
 
 // A file is made in the folder and a block written to it: a folder that takes no files (/proc, a

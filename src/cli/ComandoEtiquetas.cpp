@@ -1,6 +1,7 @@
 #include "cli/ComandoEtiquetas.h"
 
 #include "Versao.h"
+#include "cli/ConferenciaSaida.h"
 #include "cli/ErroComando.h"
 #include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
@@ -8,6 +9,7 @@
 #include "data/Configuracao.h"
 #include "data/Credenciais.h"
 #include "data/ErroConfiguracao.h"
+#include "data/ExplicacaoErroBanco.h"
 #include "data/FbError.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
@@ -18,6 +20,9 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
+#include "layouts/engine/VerificacaoCodigos.h"
+#include "zebra/AceiteFila.h"
+#include "zebra/ArquivoRaw.h"
 #include "zebra/ImpressoraCups.h"
 #include "zebra/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
@@ -27,17 +32,21 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
 // The resolution of a PDF file as the preview's printer writes it.
 constexpr int kResolucaoPdf = 1200;
+// Larger jobs are asked in the window ("Gerar N etiquetas?"); here they need --sim.
+constexpr qint64 kPerguntarAcimaDe = 10000;
 
 struct Opcao
 {
@@ -75,6 +84,12 @@ const QVector<Opcao>& opcoes()
         {{QStringLiteral("imprimir")},
          QStringLiteral("Envia as etiquetas para a fila de impressão."),
          QStringLiteral("FILA")},
+        {{QStringLiteral("sim")},
+         QStringLiteral("Confirma um trabalho de mais de 10.000 etiquetas (a pergunta da janela)."),
+         {}},
+        {{QStringLiteral("imprimir-assim-mesmo")},
+         QStringLiteral("Grava ou imprime mesmo com um código de barras que não pôde ser lido de volta."),
+         {}},
         {{QStringLiteral("json")}, QStringLiteral("Escreve um resumo em JSON na saída padrão."), {}},
         {{QStringLiteral("listar-tipos")}, QStringLiteral("Lista os tipos de etiqueta."), {}},
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda."), {}},
@@ -86,6 +101,11 @@ const QVector<Opcao>& opcoes()
 [[noreturn]] void falhar(int codigo, const QString& mensagem)
 {
     throw ErroComando{codigo, mensagem};
+}
+
+QString numeroBrasil(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
 }
 
 // A size as the user names it: its label ("37", "P", "33/34", "U") or its caption ("Único"), in any case.
@@ -116,14 +136,28 @@ ComandoEtiquetas::ComandoEtiquetas(QTextStream& saida, QTextStream& erros) : m_s
 
 int ComandoEtiquetas::executar(const QStringList& argumentos)
 {
+    ErroComando erro{ErroSaida, {}};
     try {
         return rodar(argumentos);
     } catch (const ErroComando& e) {
-        QString linha = e.mensagem;
-        linha.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        m_erros << "rotulim-etiquetas: " << linha.simplified() << Qt::endl;
-        return e.codigo;
+        erro = e;
+    } catch (const FbError& e) {
+        erro = {ErroBanco, textoErroBanco(e)};
     }
+    QString linha = erro.mensagem;
+    linha.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_erros << "rotulim-etiquetas: " << linha.simplified() << Qt::endl;
+    return erro.codigo;
+}
+
+QString ComandoEtiquetas::textoErroBanco(const FbError& erro) const
+{
+    QString explicacao = erro.explicacao();
+    if (explicacao.isEmpty())
+        explicacao = ExplicacaoErroBanco::aoLer(erro, m_banco);
+    if (explicacao.isEmpty())
+        explicacao = QStringLiteral("Erro no banco de dados %1.").arg(m_banco);
+    return explicacao + QStringLiteral(" Detalhe técnico: ") + erro.message();
 }
 
 int ComandoEtiquetas::rodar(const QStringList& argumentos)
@@ -155,6 +189,7 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
         return Ok;
     }
     lerArgumentos(analisador);
+    conferirSaida();
 
     Tdm dm;
     conectar(dm);
@@ -164,8 +199,6 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
     conferirTipos(registros);
     const QString tipo = registros.first().tipo;
     const bool zebra = TiposEtiqueta::procurar(tipo)->saida == TiposEtiqueta::Saida::Zebra;
-    if (m_destino == Destino::Imprimir && !Impressoras::ImpressoraExiste(m_alvo))
-        falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não existe.").arg(m_alvo));
 
     // Read and expanded as "Gerar Etiquetas" on the list does, each record with its own picture.
     LoteEtiquetas lote(dm.FB);
@@ -174,17 +207,34 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
         ids << r.colunas.value(QStringLiteral("ID"));
     try {
         lote.ler(ids, quantidadesPedidas());
+    } catch (const FbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+    conferirQuantidades(registros, lote);
+    const QImage logo = zebra ? logoZebra(dm.FB) : QImage();
+    // The pages wait in a file of their own until they are whole.
+    if (!zebra && m_destino == Destino::Imprimir)
+        ConferenciaSaida::pasta(QDir::tempPath());
+
+    try {
         lote.gerar(QDate::currentDate());
+    } catch (const FbError&) {
+        throw;
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
     if (lote.saidas().isEmpty())
         falhar(ErroRegistro, QStringLiteral("Nada encontrado para gerar etiqueta"));
     const LoteEtiquetas::Saida& saida = lote.saidas().first();
-    if (zebra)
-        gerarZebra(saida.zebra, LoteEtiquetas::logoDaConfiguracao(dm.FB), saida.comCodigoBarras);
-    else
+    if (zebra) {
+        gerarZebra(saida.zebra, logo, saida.comCodigoBarras);
+    } else {
+        if (!m_imprimirAssimMesmo)
+            conferirLeitura(*saida.pagina);
         gerarPaginas(*saida.pagina);
+    }
 
     if (m_json) {
         const qint64 etiquetas = zebra ? saida.zebra.size() : saida.pagina->linhas().size();
@@ -235,6 +285,8 @@ void ComandoEtiquetas::lerArgumentos(const QCommandLineParser& analisador)
     if (analisador.isSet(QStringLiteral("quantidades")))
         lerQuantidades(analisador.value(QStringLiteral("quantidades")));
     m_json = analisador.isSet(QStringLiteral("json"));
+    m_sim = analisador.isSet(QStringLiteral("sim"));
+    m_imprimirAssimMesmo = analisador.isSet(QStringLiteral("imprimir-assim-mesmo"));
 }
 
 void ComandoEtiquetas::lerQuantidades(const QString& texto)
@@ -246,6 +298,9 @@ void ComandoEtiquetas::lerQuantidades(const QString& texto)
         const int quantidade = partes.size() == 2 ? Aparar(partes[1]).toInt(&ok) : 0;
         if (!ok || quantidade < 0)
             falhar(ErroArgumentos, QStringLiteral("Quantidade inválida em --quantidades: %1").arg(item));
+        if (quantidade > kMaximoPorTamanho)
+            falhar(ErroArgumentos, QStringLiteral("Quantidade acima de %1 em --quantidades: %2")
+                                       .arg(numeroBrasil(kMaximoPorTamanho), item));
         const int posicao = posicaoTamanho(Aparar(partes[0]));
         if (posicao < 0)
             falhar(ErroArgumentos,
@@ -265,6 +320,7 @@ void ComandoEtiquetas::conectar(Tdm& dm)
     try {
         const Configuracao configuracao = Configuracao::ler(arquivo);
         const Credenciais credenciais = Credenciais::ler(Configuracao::pasta());
+        m_banco = configuracao.pathBase;
         if (Aparar(configuracao.pathBase).isEmpty())
             falhar(ErroBanco, QStringLiteral("O arquivo %1 não indica o banco de dados: a chave PATH_BASE da "
                                              "seção [ROTULIM] está ausente ou vazia.")
@@ -274,8 +330,32 @@ void ComandoEtiquetas::conectar(Tdm& dm)
         AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB);
     } catch (const ErroComando&) {
         throw;
+    } catch (const FbError&) {
+        throw;
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+}
+
+void ComandoEtiquetas::conferirSaida() const
+{
+    switch (m_destino) {
+    case Destino::Pdf:
+    case Destino::Zpl:
+        ConferenciaSaida::arquivo(m_alvo);
+        return;
+    case Destino::Png:
+        ConferenciaSaida::pastaPaginas(m_alvo);
+        return;
+    case Destino::Imprimir: {
+        if (!Impressoras::ImpressoraExiste(m_alvo))
+            falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não existe.").arg(m_alvo));
+        const QString recusa = AceiteFila::recusa(m_alvo);
+        if (!recusa.isEmpty())
+            falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não está aceitando trabalhos: %2.")
+                                  .arg(m_alvo, recusa));
+        return;
+    }
     }
 }
 
@@ -295,6 +375,8 @@ ComandoEtiquetas::Registro ComandoEtiquetas::procurar(FbConnection& conexao, con
         FbResultSet rs = conexao.query(sql + QStringLiteral(" ORDER BY COR, ID"), parametros);
         while (rs.next())
             achados.append(linhaAtual(rs));
+    } catch (const FbError&) {
+        throw;
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
@@ -358,22 +440,101 @@ std::optional<GeradorEtiquetas::TextosQuantidade> ComandoEtiquetas::quantidadesP
     return textos;
 }
 
-void ComandoEtiquetas::gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras)
+void ComandoEtiquetas::conferirQuantidades(const QVector<Registro>& registros,
+                                           const LoteEtiquetas& lote) const
 {
+    if (!lote.semQuantidade().isEmpty())
+        falhar(ErroRegistro, QStringLiteral("Nada encontrado para gerar etiqueta: sem quantidade em %1.")
+                                 .arg(lote.semQuantidade().join(QStringLiteral(", "))));
+    // Stored quantities the editors would not have taken (the given ones were checked as read).
+    if (!m_quantidades) {
+        for (const Registro& r : registros) {
+            const GeradorEtiquetas::TextosQuantidade guardadas =
+                LoteEtiquetas::quantidadesGuardadas(r.colunas);
+            for (size_t i = 0; i < Tamanhos.size(); ++i)
+                if (GeradorEtiquetas::quantidade(guardadas[i]) > kMaximoPorTamanho)
+                    falhar(ErroRegistro,
+                           QStringLiteral(
+                               "A referência %1 tem %2 etiquetas no tamanho %3: o máximo por tamanho é %4.")
+                               .arg(Aparar(r.registro.REF),
+                                    numeroBrasil(GeradorEtiquetas::quantidade(guardadas[i])),
+                                    Tamanhos[i].rotulo, numeroBrasil(kMaximoPorTamanho)));
+        }
+    }
+    const qint64 total = lote.totalEtiquetas();
+    // Every count of a job is an int further on.
+    if (total > INT_MAX)
+        falhar(ErroArgumentos,
+               QStringLiteral("%1 etiquetas passam do máximo de um trabalho (%2): gere em partes.")
+                   .arg(numeroBrasil(total), numeroBrasil(INT_MAX)));
+    if (total > kPerguntarAcimaDe && !m_sim)
+        falhar(ErroArgumentos,
+               QStringLiteral("Gerar %1 etiquetas? Confirme com --sim.").arg(numeroBrasil(total)));
+}
+
+DestinoImpressao ComandoEtiquetas::destinoPaginas(const DefinicaoLayout& definicao) const
+{
+    const CalibracaoImpressoras calibracao;
+    switch (m_destino) {
+    case Destino::Imprimir:
+        return DestinoImpressao::paraImpressora(m_alvo, definicao, calibracao);
+    case Destino::Png: {
+        DestinoImpressao destino;
+        destino.dpi = m_dpi;
+        return destino;
+    }
+    case Destino::Pdf:
+    case Destino::Zpl:
+        break;
+    }
+    return DestinoImpressao::paraPdf(definicao, calibracao);
+}
+
+void ComandoEtiquetas::conferirLeitura(const TrabalhoEtiquetas& trabalho) const
+{
+    const int dpi = destinoPaginas(trabalho.definicao()).dpi;
+    const QVector<VerificacaoCodigos::Falha> falhas = VerificacaoCodigos::falhas(trabalho, dpi);
+    if (!falhas.isEmpty())
+        falhar(ErroSaida, VerificacaoCodigos::mensagem(falhas, trabalho.tipo(), dpi) +
+                              QStringLiteral(" Para gerar assim mesmo, use --imprimir-assim-mesmo."));
+}
+
+QImage ComandoEtiquetas::logoZebra(FbConnection& conexao) const
+{
+    // A Zebra job cannot go without the logo every label starts with.
+    const QImage logo = LoteEtiquetas::logoDaConfiguracao(conexao);
     if (logo.isNull())
         falhar(ErroSaida, QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
+    try {
+        CampoLogoZebra(logo);
+    } catch (const ErroEtiqueta& e) {
+        falhar(ErroSaida, QString::fromStdString(e.what()));
+    }
+    return logo;
+}
+
+void ComandoEtiquetas::gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras)
+{
     try {
         if (m_destino == Destino::Imprimir) {
             ImpressoraCups impressora;
             ImprimirEtiquetasZebra(m_alvo, linhas, logo, comCodigoBarras, impressora);
             return;
         }
-        const QByteArray trabalho = MontarTrabalhoZebra(linhas, CampoLogoZebra(logo), comCodigoBarras);
-        QSaveFile arquivo(m_alvo);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(trabalho) != trabalho.size() ||
-            !arquivo.commit())
-            falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                  .arg(m_alvo, arquivo.errorString()));
+        // Written a few labels at a time, as the window sends a job to the printer.
+        const QString existente = ConferenciaSaida::pastaExistente(QFileInfo(m_alvo).absolutePath());
+        QDir().mkpath(QFileInfo(m_alvo).absolutePath());
+        ArquivoRaw arquivo;
+        try {
+            ImprimirEtiquetasZebra(m_alvo, linhas, logo, comCodigoBarras, arquivo);
+        } catch (const ErroEtiqueta&) {
+            ConferenciaSaida::desfazerPastas(QFileInfo(m_alvo).absolutePath(), existente);
+            if (arquivo.erro() == QFileDevice::NoError)
+                throw;
+            falhar(ErroSaida,
+                   QStringLiteral("Não foi possível gravar o arquivo %1%2.")
+                       .arg(m_alvo, ConferenciaSaida::motivo(arquivo.erro(), arquivo.semEspaco())));
+        }
     } catch (const ErroEtiqueta& e) {
         falhar(ErroSaida, QString::fromStdString(e.what()));
     }
@@ -381,30 +542,25 @@ void ComandoEtiquetas::gerarZebra(const LinhasImpressao& linhas, const QImage& l
 
 void ComandoEtiquetas::gerarPaginas(const TrabalhoEtiquetas& trabalho)
 {
-    const CalibracaoImpressoras calibracao;
     try {
         switch (m_destino) {
         case Destino::Png:
             escreverPng(trabalho);
             return;
-        case Destino::Pdf: {
-            QSaveFile arquivo(m_alvo);
-            if (!arquivo.open(QIODevice::WriteOnly))
-                falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                      .arg(m_alvo, arquivo.errorString()));
-            escreverPdf(trabalho, arquivo, DestinoImpressao::paraPdf(trabalho.definicao(), calibracao));
-            if (!arquivo.commit())
-                falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                      .arg(m_alvo, arquivo.errorString()));
+        case Destino::Pdf:
+            gravarPdf(trabalho);
             return;
-        }
         case Destino::Imprimir: {
             // The pages go to a file of our own; the spooler gets it when it is whole.
             QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/rotulim-etiquetas-XXXXXX.pdf"));
             if (!arquivo.open())
                 falhar(ErroSaida, QStringLiteral("Não foi possível preparar a impressão das etiquetas."));
-            escreverPdf(trabalho, arquivo,
-                        DestinoImpressao::paraImpressora(m_alvo, trabalho.definicao(), calibracao));
+            escreverPdf(trabalho, arquivo, destinoPaginas(trabalho.definicao()));
+            if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError)
+                falhar(ErroSaida,
+                       QStringLiteral("Não foi possível preparar a impressão das etiquetas%1.")
+                           .arg(ConferenciaSaida::motivo(
+                               arquivo.error(), ArquivoRaw::semEspaco(arquivo.error(), QDir::tempPath()))));
             arquivo.close();
             const ImpressoraCups::Opcoes opcoes{
                 {"media", Renderizador::layoutPagina(trabalho.definicao()).pageSize().key().toUtf8()}};
@@ -431,16 +587,39 @@ void ComandoEtiquetas::escreverPdf(const TrabalhoEtiquetas& trabalho, QIODevice&
     trabalho.imprimir(pdf, destino);
 }
 
+// Written beside the file and renamed over it only when whole: a full disk leaves nothing behind.
+void ComandoEtiquetas::gravarPdf(const TrabalhoEtiquetas& trabalho) const
+{
+    const QString pasta = QFileInfo(m_alvo).absolutePath();
+    const QString existente = ConferenciaSaida::pastaExistente(pasta);
+    QDir().mkpath(pasta);
+    QSaveFile arquivo(m_alvo);
+    bool gravou = arquivo.open(QIODevice::WriteOnly);
+    if (gravou) {
+        escreverPdf(trabalho, arquivo, destinoPaginas(trabalho.definicao()));
+        gravou = arquivo.flush() && arquivo.error() == QFileDevice::NoError;
+    }
+    // Why it failed is asked while the unfinished file still holds its room on the disk.
+    const QFileDevice::FileError erro = arquivo.error();
+    const bool semEspaco = ArquivoRaw::semEspaco(erro, pasta);
+    if (gravou && arquivo.commit())
+        return;
+    arquivo.cancelWriting();
+    ConferenciaSaida::desfazerPastas(pasta, existente);
+    falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1%2.")
+                          .arg(m_alvo, ConferenciaSaida::motivo(erro, semEspaco)));
+}
+
 void ComandoEtiquetas::escreverPng(const TrabalhoEtiquetas& trabalho) const
 {
+    const QString existente = ConferenciaSaida::pastaExistente(m_alvo);
     if (!QDir().mkpath(m_alvo))
         falhar(ErroSaida, QStringLiteral("Não foi possível criar a pasta %1.").arg(m_alvo));
     const QSizeF mm =
         Renderizador::layoutPagina(trabalho.definicao()).fullRect(QPageLayout::Millimeter).size();
     const QSize tamanho(int(std::lround(mm.width() / 25.4 * m_dpi)),
                         int(std::lround(mm.height() / 25.4 * m_dpi)));
-    DestinoImpressao destino;
-    destino.dpi = m_dpi;
+    const DestinoImpressao destino = destinoPaginas(trabalho.definicao());
     QStringList gravados;
     for (int i = 0; i < trabalho.paginas(); ++i) {
         QImage pagina(tamanho, QImage::Format_RGB32);
@@ -453,11 +632,18 @@ void ComandoEtiquetas::escreverPng(const TrabalhoEtiquetas& trabalho) const
         const QString nome =
             QDir(m_alvo).filePath(QStringLiteral("pagina-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
         QSaveFile arquivo(nome);
-        if (!arquivo.open(QIODevice::WriteOnly) || !pagina.save(&arquivo, "PNG") || !arquivo.commit()) {
+        const bool gravou =
+            arquivo.open(QIODevice::WriteOnly) && pagina.save(&arquivo, "PNG") && arquivo.flush();
+        const QFileDevice::FileError erro = arquivo.error();
+        const bool semEspaco = ArquivoRaw::semEspaco(erro, m_alvo);
+        if (!gravou || !arquivo.commit()) {
             // A part of a job is no job.
+            arquivo.cancelWriting();
             for (const QString& g : gravados)
                 QFile::remove(g);
-            falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome));
+            ConferenciaSaida::desfazerPastas(m_alvo, existente);
+            falhar(ErroSaida, QStringLiteral("Não foi possível gravar o arquivo %1%2.")
+                                  .arg(nome, ConferenciaSaida::motivo(erro, semEspaco)));
         }
         gravados << nome;
     }
@@ -466,7 +652,8 @@ void ComandoEtiquetas::escreverPng(const TrabalhoEtiquetas& trabalho) const
 void ComandoEtiquetas::ajuda()
 {
     m_saida << "Uso: rotulim-etiquetas --ref REF [--cor COR] [--quantidades \"37=2,38=1,P=4\"]\n"
-               "       (--pdf ARQ | --png PASTA [--dpi N] | --zpl ARQ | --imprimir FILA) [--json]\n"
+               "       (--pdf ARQ | --png PASTA [--dpi N] | --zpl ARQ | --imprimir FILA)\n"
+               "       [--sim] [--imprimir-assim-mesmo] [--json]\n"
                "       rotulim-etiquetas --listar-tipos | --help | --version\n\n"
                "Gera as etiquetas dos registros como o botão \"Gerar Etiqueta\", com o rotulim.ini e o\n"
                "credentials.ini do sistema.\n\n"

@@ -12,6 +12,8 @@
 #include <optional>
 
 class FbConnection;
+class FbError;
+class LoteEtiquetas;
 class QCommandLineParser;
 class Tdm;
 class TrabalhoEtiquetas;
@@ -23,6 +25,8 @@ class ComandoEtiquetas
 {
 public:
     enum Codigo { Ok = 0, ErroArgumentos = 2, ErroRegistro = 3, ErroBanco = 4, ErroSaida = 5 };
+    // The quantity editors take at most this many labels of a size.
+    static constexpr int kMaximoPorTamanho = 99999;
 
     ComandoEtiquetas(QTextStream& saida, QTextStream& erros);
 
@@ -41,15 +45,27 @@ private:
     int rodar(const QStringList& argumentos);
     void lerArgumentos(const QCommandLineParser& analisador);
     void lerQuantidades(const QString& texto);
+    // The output can take the job: checked before anything is read or issued.
+    void conferirSaida() const;
     void conectar(Tdm& dm);
     Registro procurar(FbConnection& conexao, const QString& ref, const QString& cor);
     void conferirTipos(const QVector<Registro>& registros) const;
+    // Every record has labels to print, within the bounds of the window's editors and question.
+    void conferirQuantidades(const QVector<Registro>& registros, const LoteEtiquetas& lote) const;
+    // The barcodes read back at the output's resolution, as the preview does before it prints.
+    void conferirLeitura(const TrabalhoEtiquetas& trabalho) const;
+    // One Portuguese line for a database error, its explanation first.
+    QString textoErroBanco(const FbError& erro) const;
     // The quantities of --quantidades, for every record; nullopt: each record's stored ones.
     std::optional<GeradorEtiquetas::TextosQuantidade> quantidadesPedidas() const;
+    // The configuration's logo, refused when a Zebra job could not be made with it.
+    QImage logoZebra(FbConnection& conexao) const;
     void gerarZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras);
     void gerarPaginas(const TrabalhoEtiquetas& trabalho);
+    DestinoImpressao destinoPaginas(const DefinicaoLayout& definicao) const;
     static void escreverPdf(const TrabalhoEtiquetas& trabalho, QIODevice& arquivo,
                             const DestinoImpressao& destino);
+    void gravarPdf(const TrabalhoEtiquetas& trabalho) const;
     void escreverPng(const TrabalhoEtiquetas& trabalho) const;
     void ajuda();
 
@@ -62,4 +78,7 @@ private:
     QString m_alvo; // the file, folder or queue
     int m_dpi = 203;
     bool m_json = false;
+    bool m_sim = false;                // a job of more than the window asks about goes ahead
+    bool m_imprimirAssimMesmo = false; // a barcode that does not read back does not stop the job
+    QString m_banco;                   // the database, as the settings name it
 };

@@ -1,22 +1,26 @@
 #include "ConfiguracaoTeste.h"
+#include "data/CalibracaoImpressoras.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
 #include "fixtures/Decodificador.h"
 #include "fixtures/ServidorCups.h"
+#include "fixtures/ServidorTeste.h"
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/DecodificadorImagem.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +40,31 @@ QByteArray lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// What a failed run must find as it was: the database's rows (SQL run first) and the files.
+struct Preparo
+{
+    bool semBanco = false; // the settings name a database that does not exist
+    QString sql;           // run on the test database first
+    QStringList criar;     // files made first under the output folder ("pasta/" makes a folder)
+};
+
+// Every file and folder under pasta, with its size.
+QStringList conteudo(const QString& pasta)
+{
+    QStringList itens;
+    QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f = it.nextFileInfo();
+        itens << QStringLiteral("%1 %2").arg(f.filePath()).arg(f.isDir() ? -1 : f.size());
+    }
+    itens.sort();
+    return itens;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Preparo)
 
 class TstComandoEtiquetas : public QObject
 {
@@ -47,7 +75,8 @@ class TstComandoEtiquetas : public QObject
     FbConnection m_fb;
     QTemporaryDir m_saida;
 
-    Execucao executar(const QStringList& argumentos)
+    Execucao executar(const QStringList& argumentos,
+                      const QString& programa = QStringLiteral(ROTULIM_ETIQUETAS))
     {
         // The embedded engine lets one process at a time have the database.
         m_fb.close();
@@ -55,7 +84,7 @@ class TstComandoEtiquetas : public QObject
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
         processo.setProcessEnvironment(ambiente);
-        processo.start(QStringLiteral(ROTULIM_ETIQUETAS), argumentos);
+        processo.start(programa, argumentos);
         processo.waitForFinished(-1);
         m_fb.open(m_banco->settings());
         return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
@@ -77,6 +106,55 @@ class TstComandoEtiquetas : public QObject
             textos[i] = quantidades.value(Tamanhos[i].rotulo);
         EmissorCodigoBarras emissor(m_fb);
         return GeradorEtiquetas::expandir(registro, tipo, textos, &emissor);
+    }
+    // The numbers issued so far, the base of the next one and the generator of their rows; empty when
+    // they cannot be read.
+    QStringList contador()
+    {
+        try {
+            FbResultSet rs = m_fb.query(QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM COD_BARRAS), C.COD_BARRAS, GEN_ID(GEN_CODBARRAS, 0) "
+                "FROM TBLCONFIG C WHERE C.ID = 1"));
+            rs.next();
+            return {rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()};
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    void preparar(const Preparo& preparo)
+    {
+        if (preparo.semBanco)
+            m_configuracao->escreverIni(m_saida.filePath(QStringLiteral("nao-existe.fdb")));
+        if (!preparo.sql.isEmpty())
+            m_fb.execute(preparo.sql);
+        for (const QString& c : preparo.criar) {
+            if (c.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir().mkpath(caminho(c)));
+                continue;
+            }
+            QVERIFY(QDir().mkpath(QFileInfo(caminho(c)).absolutePath()));
+            QFile f(caminho(c));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("antigo") == 6);
+        }
+    }
+    // A refused run: its exit code, one line beginning with mensagem (the whole line when inteira), no
+    // file touched, no number issued.
+    void conferirRecusa(const QStringList& argumentos, int codigo, const QString& mensagem, bool inteira)
+    {
+        const QStringList antes = conteudo(m_saida.path());
+        const auto contadorAntes = contador();
+        const Execucao e = executar(argumentos);
+        QVERIFY2(e.codigo == codigo, e.erros.constData());
+        QVERIFY(e.saida.isEmpty());
+        QCOMPARE(e.erros.count('\n'), 1);
+        QVERIFY(e.erros.startsWith("rotulim-etiquetas: "));
+        const QString linha = QString::fromUtf8(e.erros).trimmed();
+        if (inteira)
+            QCOMPARE(linha, QStringLiteral("rotulim-etiquetas: ") + mensagem);
+        else
+            QVERIFY2(linha.startsWith(QStringLiteral("rotulim-etiquetas: ") + mensagem), e.erros.constData());
+        QCOMPARE(conteudo(m_saida.path()), antes);
+        QCOMPARE(contador(), contadorAntes);
     }
     QVector<QString> numerosEmitidos(const QString& ref)
     {
@@ -107,6 +185,8 @@ private Q_SLOTS:
                               kTipoPaginas, 1, QVariant(), QVariant()});
         m_fb.execute(insert, {4, QStringLiteral("Z1"), QStringLiteral("Preto"), QStringLiteral("Sandália"),
                               kTipoZebra, QVariant(), QVariant(), 3});
+        m_fb.execute(insert, {5, QStringLiteral("C3"), QStringLiteral("Preto"), QStringLiteral("Sandália"),
+                              kTipoPaginas, QVariant(), QVariant(), QVariant()});
         m_fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ? WHERE ID = 1"), {ConteudoBanco::foto(1)});
     }
     void cleanup()
@@ -114,8 +194,8 @@ private Q_SLOTS:
         m_fb.close();
         m_configuracao.reset();
         m_banco.reset();
-        for (const QString& f : QDir(m_saida.path()).entryList(QDir::Files))
-            QFile::remove(caminho(f));
+        QDir(m_saida.path()).removeRecursively();
+        QDir().mkpath(m_saida.path());
     }
 
     void informacoes_data()
@@ -143,63 +223,147 @@ private Q_SLOTS:
     void erros_data()
     {
         QTest::addColumn<QStringList>("argumentos");
-        QTest::addColumn<bool>("semBanco");
+        QTest::addColumn<Preparo>("preparo");
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("mensagem");
         const QString pdf = caminho(QStringLiteral("e.pdf"));
-        QTest::newRow("sem saída") << QStringList{"--ref", "A1"} << false << 2
+        const QString zpl = caminho(QStringLiteral("e.zpl"));
+        QTest::newRow("sem saída") << QStringList{"--ref", "A1"} << Preparo{} << 2
                                    << QStringLiteral("Escolha uma saída: --pdf, --png, --zpl ou --imprimir.");
-        QTest::newRow("duas saídas") << QStringList{"--ref", "A1", "--pdf", pdf, "--zpl", pdf} << false << 2
+        QTest::newRow("duas saídas") << QStringList{"--ref", "A1", "--pdf", pdf, "--zpl", pdf} << Preparo{}
+                                     << 2
                                      << QStringLiteral(
                                             "Escolha uma saída: --pdf, --png, --zpl ou --imprimir.");
-        QTest::newRow("opção desconhecida") << QStringList{"--ref", "A1", "--pfd", pdf} << false << 2
+        QTest::newRow("opção desconhecida") << QStringList{"--ref", "A1", "--pfd", pdf} << Preparo{} << 2
                                             << QStringLiteral("Opção desconhecida: pfd (veja --help).");
-        QTest::newRow("sem referência") << QStringList{"--pdf", pdf} << false << 2
+        QTest::newRow("sem referência") << QStringList{"--pdf", pdf} << Preparo{} << 2
                                         << QStringLiteral("Informe a referência com --ref (veja --help).");
         QTest::newRow("tamanho desconhecido")
-            << QStringList{"--ref", "A1", "--quantidades", "37=2,XX=1", "--pdf", pdf} << false << 2
+            << QStringList{"--ref", "A1", "--quantidades", "37=2,XX=1", "--pdf", pdf} << Preparo{} << 2
             << QStringLiteral("Tamanho desconhecido em --quantidades: XX");
-        QTest::newRow("dpi sem png") << QStringList{"--ref", "A1", "--dpi", "300", "--pdf", pdf} << false << 2
-                                     << QStringLiteral("--dpi vale só com --png.");
+        QTest::newRow("dpi sem png") << QStringList{"--ref", "A1", "--dpi", "300", "--pdf", pdf} << Preparo{}
+                                     << 2 << QStringLiteral("--dpi vale só com --png.");
         QTest::newRow("zebra em pdf")
-            << QStringList{"--ref", "Z1", "--pdf", pdf} << false << 2
+            << QStringList{"--ref", "Z1", "--pdf", pdf} << Preparo{} << 2
             << QStringLiteral("O tipo %1 é impresso pela Zebra: use --zpl ou --imprimir.").arg(kTipoZebra);
         QTest::newRow("páginas em zpl")
-            << QStringList{"--ref", "A1", "--zpl", pdf} << false << 2
+            << QStringList{"--ref", "A1", "--zpl", pdf} << Preparo{} << 2
             << QStringLiteral("O tipo %1 não é da Zebra: use --pdf, --png ou --imprimir.").arg(kTipoPaginas);
-        QTest::newRow("não encontrada") << QStringList{"--ref", "X9", "--pdf", pdf} << false << 3
+        QTest::newRow("não encontrada") << QStringList{"--ref", "X9", "--pdf", pdf} << Preparo{} << 3
                                         << QStringLiteral("Referência não encontrada: X9");
         QTest::newRow("cor não encontrada")
-            << QStringList{"--ref", "A1", "--cor", "Rosa", "--pdf", pdf} << false << 3
+            << QStringList{"--ref", "A1", "--cor", "Rosa", "--pdf", pdf} << Preparo{} << 3
             << QStringLiteral("Referência A1 na cor Rosa não encontrada.");
         QTest::newRow("ambígua")
-            << QStringList{"--ref", "B2", "--pdf", pdf} << false << 3
+            << QStringList{"--ref", "B2", "--pdf", pdf} << Preparo{} << 3
             << QStringLiteral(
                    "A referência B2 tem mais de um registro; escolha a cor com --cor: Azul, Verde");
-        QTest::newRow("nada a gerar") << QStringList{"--ref", "A1", "--quantidades", "38=0", "--pdf", pdf}
-                                      << false << 3 << QStringLiteral("Nada encontrado para gerar etiqueta");
-        QTest::newRow("sem banco") << QStringList{"--ref", "A1", "--pdf", pdf} << true << 4 << QString();
+        QTest::newRow("nada a gerar")
+            << QStringList{"--ref", "A1", "--quantidades", "38=0", "--pdf", pdf} << Preparo{} << 3
+            << QStringLiteral("Nada encontrado para gerar etiqueta: sem quantidade em A1 Preto.");
+        QTest::newRow("uma das referências sem quantidade")
+            << QStringList{"--ref", "A1", "--ref", "C3", "--pdf", pdf} << Preparo{} << 3
+            << QStringLiteral("Nada encontrado para gerar etiqueta: sem quantidade em C3 Preto.");
+        QTest::newRow("sem banco") << QStringList{"--ref", "A1", "--pdf", pdf} << Preparo{true} << 4
+                                   << QStringLiteral(
+                                          "O banco de dados %1 não foi encontrado. Confira a chave "
+                                          "PATH_BASE do arquivo rotulim.ini ou restaure uma cópia de "
+                                          "segurança. Detalhe técnico: ")
+                                          .arg(caminho(QStringLiteral("nao-existe.fdb")));
         QTest::newRow("fila inexistente")
-            << QStringList{"--ref", "A1", "--imprimir", "FilaQueNaoExiste"} << false << 5
+            << QStringList{"--ref", "A1", "--imprimir", "FilaQueNaoExiste"} << Preparo{} << 5
             << QStringLiteral("A fila de impressão FilaQueNaoExiste não existe.");
+
+        // The output is checked before a number is issued.
+        QTest::newRow("pdf em /proc")
+            << QStringList{"--ref", "A1", "--pdf", "/proc/etiquetas.pdf"} << Preparo{} << 5
+            << QStringLiteral("Não é possível gravar na pasta /proc.");
+        QTest::newRow("zpl em pasta nova sob /proc")
+            << QStringList{"--ref", "Z1", "--zpl", "/proc/nova/z.zpl"} << Preparo{} << 5
+            << QStringLiteral("Não é possível gravar na pasta /proc.");
+        QTest::newRow("pdf numa pasta")
+            << QStringList{"--ref", "A1", "--pdf", m_saida.path()} << Preparo{} << 5
+            << QStringLiteral("%1 é uma pasta: informe o nome do arquivo.").arg(m_saida.path());
+        QTest::newRow("pdf dentro de um arquivo")
+            << QStringList{"--ref", "A1", "--pdf", caminho(QStringLiteral("arquivo/e.pdf"))}
+            << Preparo{false, {}, {QStringLiteral("arquivo")}} << 5
+            << QStringLiteral("%1 é um arquivo, não uma pasta.").arg(caminho(QStringLiteral("arquivo")));
+        QTest::newRow("png num arquivo")
+            << QStringList{"--ref", "A1", "--png", caminho(QStringLiteral("arquivo"))}
+            << Preparo{false, {}, {QStringLiteral("arquivo")}} << 5
+            << QStringLiteral("%1 é um arquivo, não uma pasta.").arg(caminho(QStringLiteral("arquivo")));
+        QTest::newRow("png sobre páginas de outro trabalho")
+            << QStringList{"--ref", "A1", "--png", caminho(QStringLiteral("paginas"))}
+            << Preparo{false,
+                       {},
+                       {QStringLiteral("paginas/pagina-0003.png"), QStringLiteral("paginas/pagina-0011.png")}}
+            << 5
+            << QStringLiteral(
+                   "A pasta %1 já tem 2 páginas (pagina-0003.png ...) de outro trabalho: esvazie a "
+                   "pasta ou escolha outra.")
+                   .arg(caminho(QStringLiteral("paginas")));
+        QTest::newRow("zebra sem logo")
+            << QStringList{"--ref", "Z1", "--zpl", zpl}
+            << Preparo{false, QStringLiteral("UPDATE TBLCONFIG SET LOGO = NULL WHERE ID = 1"), {}} << 5
+            << QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração.");
+
+        // Quantities within the editors' bound, and a large job only when confirmed.
+        QTest::newRow("quantidade acima de 99.999")
+            << QStringList{"--ref", "A1", "--quantidades", "37=100000", "--pdf", pdf} << Preparo{} << 2
+            << QStringLiteral("Quantidade acima de 99.999 em --quantidades: 37=100000");
+        QTest::newRow("quantidades no maior int")
+            << QStringList{"--ref", "A1", "--quantidades", "37=2147483647,38=2147483647", "--pdf", pdf}
+            << Preparo{} << 2 << QStringLiteral("Quantidade acima de 99.999 em --quantidades: 37=2147483647");
+        QTest::newRow("quantidade guardada acima de 99.999")
+            << QStringList{"--ref", "A1", "--pdf", pdf}
+            << Preparo{false, QStringLiteral("UPDATE ETQ SET Q38 = 100000 WHERE ID = 1"), {}} << 3
+            << QStringLiteral(
+                   "A referência A1 tem 100.000 etiquetas no tamanho 38: o máximo por tamanho é 99.999.");
+        QTest::newRow("mais de 10.000 sem --sim")
+            << QStringList{"--ref", "A1", "--quantidades", "37=5001,38=5000", "--pdf", pdf} << Preparo{} << 2
+            << QStringLiteral("Gerar 10.001 etiquetas? Confirme com --sim.");
+        QTest::newRow("mais de 10.000 somando as referências")
+            << QStringList{"--ref", "A1",   "--ref",         "B2",      "--cor", "Preto",
+                           "--cor", "Azul", "--quantidades", "37=5001", "--pdf", pdf}
+            << Preparo{} << 2 << QStringLiteral("Gerar 10.002 etiquetas? Confirme com --sim.");
     }
     void erros()
     {
         QFETCH(QStringList, argumentos);
-        QFETCH(bool, semBanco);
+        QFETCH(Preparo, preparo);
         QFETCH(int, codigo);
         QFETCH(QString, mensagem);
-        if (semBanco)
-            m_configuracao->escreverIni(m_saida.filePath(QStringLiteral("nao-existe.fdb")));
-        const Execucao e = executar(argumentos);
-        QVERIFY2(e.codigo == codigo, e.erros.constData());
-        QVERIFY(e.saida.isEmpty());
-        QCOMPARE(e.erros.count('\n'), 1);
-        QVERIFY(e.erros.startsWith("rotulim-etiquetas: "));
-        if (!mensagem.isEmpty())
-            QCOMPARE(QString::fromUtf8(e.erros).trimmed(), QStringLiteral("rotulim-etiquetas: ") + mensagem);
-        QVERIFY(QDir(m_saida.path()).entryList(QDir::Files).isEmpty());
+        preparar(preparo);
+        // A database's error ends with the engine's own text, in its language.
+        conferirRecusa(argumentos, codigo, mensagem, !mensagem.endsWith(QStringLiteral("Detalhe técnico: ")));
         QVERIFY(numerosEmitidos(QStringLiteral("A1")).isEmpty());
+    }
+
+    // A database that fails under the command: one Portuguese line, exit 4, never an abort.
+    void errosDoBanco_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("mensagem"); // %1: the database
+        const QString pdf = caminho(QStringLiteral("e.pdf"));
+        QTest::newRow("sem a tabela dos números")
+            << QStringLiteral("DROP TABLE COD_BARRAS") << QStringList{"--ref", "A1", "--pdf", pdf}
+            << QStringLiteral(
+                   "O banco de dados %1 não tem as tabelas do Rotulim: não é um banco deste sistema ou "
+                   "está incompleto. Confira a chave PATH_BASE do arquivo rotulim.ini ou restaure "
+                   "uma cópia de segurança. Detalhe técnico: ");
+        QTest::newRow("sem a coluna do logo, tipo da Zebra")
+            << QStringLiteral("ALTER TABLE TBLCONFIG DROP LOGO")
+            << QStringList{"--ref", "Z1", "--zpl", caminho(QStringLiteral("e.zpl"))}
+            << QStringLiteral("Erro no banco de dados %1. Detalhe técnico: ");
+    }
+    void errosDoBanco()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, mensagem);
+        m_fb.execute(sql);
+        conferirRecusa(argumentos, 4, mensagem.arg(m_banco->arquivo()), false);
     }
 
     // The PDF's and the PNG pages' barcodes are the numbers issued for the record, one label per unit,
@@ -318,6 +482,206 @@ private Q_SLOTS:
                      .arg(pdf));
         QCOMPARE(numerosEmitidos(QStringLiteral("B2")).size(), 1);
         QVERIFY(lerArquivo(pdf).startsWith("%PDF"));
+    }
+
+    // Missing folders of the output are made; a folder of pages may hold other files.
+    void saidaEmPastaNova_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("outro"); // a file of the user's in the folder, kept
+        QTest::newRow("pdf") << QStringList{"--ref", "A1", "--pdf", caminho(QStringLiteral("nova/sub/a.pdf"))}
+                             << QStringLiteral("nova/sub/a.pdf") << QString();
+        QTest::newRow("zpl") << QStringList{"--ref", "Z1", "--zpl", caminho(QStringLiteral("nova/z.zpl"))}
+                             << QStringLiteral("nova/z.zpl") << QString();
+        QTest::newRow("png com outro arquivo na pasta")
+            << QStringList{"--ref", "A1", "--png", caminho(QStringLiteral("paginas"))}
+            << QStringLiteral("paginas/pagina-0003.png") << QStringLiteral("paginas/leia-me.txt");
+    }
+    void saidaEmPastaNova()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, gravado);
+        QFETCH(QString, outro);
+        if (!outro.isEmpty())
+            preparar(Preparo{false, {}, {outro}});
+        const Execucao e = executar(argumentos);
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QVERIFY(QFileInfo(caminho(gravado)).size() > 0);
+        if (!outro.isEmpty())
+            QCOMPARE(lerArquivo(caminho(outro)), QByteArray("antigo"));
+    }
+
+    // The preview's read-back before anything is written: PDF files drawn for 72 dpi (the calibration's
+    // choice) and 72-dpi pages cannot give the GS1-128 symbol a dot per module.
+    void leituraDeVolta_data()
+    {
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<bool>("assimMesmo");
+        QTest::newRow("pdf: recusado") << QStringLiteral("--pdf") << false;
+        QTest::newRow("png: recusado") << QStringLiteral("--png") << false;
+        QTest::newRow("pdf: assim mesmo") << QStringLiteral("--pdf") << true;
+        QTest::newRow("png: assim mesmo") << QStringLiteral("--png") << true;
+    }
+    void leituraDeVolta()
+    {
+        QFETCH(QString, saida);
+        QFETCH(bool, assimMesmo);
+        CalibracaoImpressoras().definirDpiPdf(72);
+        const QString alvo = caminho(QStringLiteral("saida"));
+        QStringList argumentos{"--ref", "A1", saida, alvo};
+        if (saida == QLatin1String("--png"))
+            argumentos << "--dpi"
+                       << "72";
+        if (assimMesmo)
+            argumentos << "--imprimir-assim-mesmo";
+        const Execucao e = executar(argumentos);
+        const QVector<QString> emitidos = numerosEmitidos(QStringLiteral("A1"));
+        QCOMPARE(emitidos.size(), 2);
+        if (assimMesmo) {
+            QVERIFY2(e.codigo == 0, e.erros.constData());
+            QVERIFY(QFileInfo::exists(saida == QLatin1String("--png") ? alvo + "/pagina-0001.png" : alvo));
+            return;
+        }
+        QCOMPARE(e.codigo, 5);
+        QCOMPARE(
+            QString::fromUtf8(e.erros),
+            QStringLiteral("rotulim-etiquetas: O código de barras %1 da referência A1, tamanho 38, na "
+                           "etiqueta \"60 x 30 - Com Código Barras\" não pôde ser lido de volta a 72 dpi: "
+                           "impresso assim, o leitor pode não reconhecê-lo. Outros 1 códigos de barras "
+                           "deste trabalho têm o mesmo problema. Para gerar assim mesmo, use "
+                           "--imprimir-assim-mesmo.\n")
+                .arg(emitidos[0]));
+        QVERIFY(!QFileInfo::exists(alvo));
+    }
+
+    // A queue that refuses jobs is found before a number is issued, and gets nothing.
+    void filaQueRecusa_data()
+    {
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("páginas") << QStringLiteral("A1");
+        QTest::newRow("zebra") << QStringLiteral("Z1");
+    }
+    void filaQueRecusa()
+    {
+        QFETCH(QString, ref);
+        m_fb.close();
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        m_fb.open(m_banco->settings());
+        QVERIFY2(cups->criarFilaRaw(QStringLiteral("Parada")), qPrintable(cups->motivo()));
+        QProcess rejeitar;
+        rejeitar.start(
+            QStringLiteral("/usr/sbin/cupsreject"),
+            {QStringLiteral("-r"), QStringLiteral("Sem papel na loja 2"), QStringLiteral("Parada")});
+        QVERIFY(rejeitar.waitForFinished(15000) && rejeitar.exitCode() == 0);
+        conferirRecusa(
+            {"--ref", ref, "--imprimir", "Parada"}, 5,
+            QStringLiteral("A fila de impressão Parada não está aceitando trabalhos: Sem papel na loja 2."),
+            true);
+        QVERIFY(cups->recebido().isEmpty());
+    }
+
+    // A full disk under the output, a small tmpfs: with no room at all it is found before a number is
+    // issued; with room for less than the job, the numbers are issued but no part of a file is left.
+    void discoCheio_data()
+    {
+        QTest::addColumn<QStringList>("argumentos"); // the output's name follows, under the mount
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("sobra");       // room for a little, not for the job
+        QTest::addColumn<QString>("mensagem"); // %1: the mount, %2: the output
+        const QString semEspaco =
+            QStringLiteral("Não é possível gravar na pasta %1: não há espaço livre no disco.");
+        const QString naoCabe =
+            QStringLiteral("Não foi possível gravar o arquivo %2: não há espaço livre no disco.");
+        const QStringList pdf{"--ref", "A1", "--quantidades", "38=400", "--pdf"};
+        const QStringList png{"--ref", "A1", "--quantidades", "38=400", "--png"};
+        const QStringList zpl{"--ref", "Z1", "--quantidades", "40=2000", "--zpl"};
+        QTest::newRow("cheio: pdf") << pdf << QStringLiteral("a.pdf") << false << semEspaco;
+        QTest::newRow("cheio: png") << png << QStringLiteral("paginas") << false << semEspaco;
+        QTest::newRow("cheio: zpl") << zpl << QStringLiteral("z.zpl") << false << semEspaco;
+        QTest::newRow("não cabe: pdf") << pdf << QStringLiteral("nova/a.pdf") << true << naoCabe;
+        QTest::newRow("não cabe: png") << png << QStringLiteral("paginas") << true
+                                       << QStringLiteral("Não foi possível gravar o arquivo %2/pagina-");
+        QTest::newRow("não cabe: zpl") << zpl << QStringLiteral("z.zpl") << true << naoCabe;
+    }
+    void discoCheio()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, nome);
+        QFETCH(bool, sobra);
+        QFETCH(QString, mensagem);
+        if (geteuid() != 0) {
+            if (ServidorTeste::emCI())
+                QFAIL("mounting the small tmpfs needs root");
+            QSKIP("mounting the small tmpfs needs root");
+        }
+        const QString disco = caminho(QStringLiteral("disco"));
+        QVERIFY(QDir().mkpath(disco));
+        QProcess montar;
+        montar.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m", "tmpfs", disco});
+        QVERIFY(montar.waitForFinished(15000));
+        QVERIFY2(montar.exitCode() == 0, montar.readAllStandardError().constData());
+        struct Desmontar
+        {
+            QString pasta;
+            ~Desmontar() { QProcess::execute(QStringLiteral("umount"), {pasta}); }
+        } desmontar{disco};
+        // Filled to the last block, then given back 128 KiB where the job is to find some room.
+        QFile enchimento(disco + QStringLiteral("/enchimento"));
+        QVERIFY(enchimento.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray bloco(4096, 'x');
+        while (enchimento.write(bloco) == bloco.size()) {
+        }
+        if (sobra)
+            QVERIFY(enchimento.resize(enchimento.size() - 128 * 1024));
+        enchimento.close();
+        const QStringList antes =
+            QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        const QString alvo = disco + QLatin1Char('/') + nome;
+        const Execucao e = executar(argumentos << alvo);
+        QCOMPARE(e.codigo, 5);
+        QVERIFY2(QString::fromUtf8(e.erros).startsWith(
+                     QStringLiteral("rotulim-etiquetas: ") +
+                     mensagem.replace(QLatin1String("%1"), disco).replace(QLatin1String("%2"), alvo)),
+                 e.erros.constData());
+        QCOMPARE(e.erros.count('\n'), 1);
+        QCOMPARE(QDir(disco).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), antes);
+        QCOMPARE(contador().value(0), sobra ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // A large ZPL file is written as it is made, as the window sends a job: the command's memory stays
+    // far below the file's size. More than 10,000 labels go with --sim.
+    void zplGrandeSemOTrabalhoNaMemoria()
+    {
+        const QString zpl = caminho(QStringLiteral("grande.zpl"));
+        const QString memoria = caminho(QStringLiteral("memoria"));
+        constexpr qint64 kEtiquetas = 3 * 50000; // some 470 MB
+        // GNU time reports the largest resident size the program reached, in KiB.
+        const QStringList medir{"-f", "%M", "-o", memoria, QStringLiteral(ROTULIM_ETIQUETAS)};
+        const QStringList comando{"--ref", "Z1", "--quantidades", "39=50000,40=50000,41=50000",
+                                  "--zpl", zpl,  "--sim"};
+        const Execucao e = executar(medir + comando, QStringLiteral("/usr/bin/time"));
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        const qint64 tamanho = QFileInfo(zpl).size();
+        const qint64 residente = lerArquivo(memoria).trimmed().toLongLong() * 1024;
+        QVERIFY(residente > 0);
+#if !defined(__SANITIZE_ADDRESS__) // its quarantine keeps freed memory: the size says nothing there
+        QVERIFY2(
+            residente * 2 < tamanho,
+            qPrintable(QStringLiteral("%1 bytes resident for a %2-byte file").arg(residente).arg(tamanho)));
+#endif
+        QFile f(zpl);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        qint64 etiquetas = 0;
+        QByteArray resto;
+        while (!f.atEnd()) {
+            const QByteArray parte = resto + f.read(1 << 20);
+            etiquetas += parte.count("^XA");
+            resto = parte.right(2);
+        }
+        QCOMPARE(etiquetas, kEtiquetas);
     }
 };
 

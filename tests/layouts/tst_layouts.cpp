@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <climits>
 
 namespace {
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
         QTest::newRow("29 x 90: uma por linha") << "29 x 90 - Com Código Barras" << 3 << 3;
         QTest::newRow("100 x 150: uma por linha") << "100 x 150" << 3 << 3;
         QTest::newRow("80 x 40") << "80 x 40 - Com Código Barras" << 2 << 2;
+        QTest::newRow("23 x 33: o maior int") << "23 x 33" << INT_MAX << 715827883;
     }
     void preenchimentoDasPaginas()
     {

@@ -217,8 +217,9 @@ int Renderizador::etiquetasPorPagina(const DefinicaoLayout& definicao)
 
 int Renderizador::paginas(const DefinicaoLayout& definicao, int linhas)
 {
+    // Rounded up in 64 bits: near the largest int the sum would wrap to a negative count.
     const int porPagina = etiquetasPorPagina(definicao);
-    return (linhas + porPagina - 1) / porPagina;
+    return int((qint64(linhas) + porPagina - 1) / porPagina);
 }
 
 QPageLayout Renderizador::layoutPagina(const DefinicaoLayout& definicao)

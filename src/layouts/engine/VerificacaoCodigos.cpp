@@ -53,3 +53,20 @@ QVector<VerificacaoCodigos::Falha> VerificacaoCodigos::falhas(const TrabalhoEtiq
     }
     return resultado;
 }
+
+QString VerificacaoCodigos::mensagem(const QVector<Falha>& falhas, const QString& tipo, int dpi)
+{
+    if (falhas.isEmpty())
+        return {};
+    const Falha& f = falhas.first();
+    QString texto =
+        QStringLiteral("O código de barras %1 da referência %2, tamanho %3, na etiqueta \"%4\" não "
+                       "pôde ser lido de volta a %5 dpi: impresso assim, o leitor pode não "
+                       "reconhecê-lo.")
+            .arg(f.valor, f.linha.REF, f.linha.TAM, tipo)
+            .arg(dpi);
+    if (falhas.size() > 1)
+        texto += QStringLiteral("\r\n\r\nOutros %1 códigos de barras deste trabalho têm o mesmo problema.")
+                     .arg(falhas.size() - 1);
+    return texto;
+}

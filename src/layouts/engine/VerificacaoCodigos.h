@@ -28,4 +28,8 @@ QVector<Falha> falhas(const TrabalhoEtiquetas& trabalho, int dpi);
 // What the decoder reads from an image: the text of the first symbol, empty when none.
 QString ler(const QImage& imagem);
 
+// What the user is told when falhas is not empty: the first barcode that did not read back, with its
+// label, and how many others share the problem. tipo: the job's label type.
+QString mensagem(const QVector<Falha>& falhas, const QString& tipo, int dpi);
+
 } // namespace VerificacaoCodigos

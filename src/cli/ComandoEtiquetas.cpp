@@ -190,6 +190,10 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
     }
     lerArgumentos(analisador);
     conferirSaida();
+    // A calibration file edited by hand is read as the window reads it, and said the same way.
+    if (m_destino == Destino::Imprimir || m_destino == Destino::Pdf)
+        for (const QString& aviso : CalibracaoImpressoras().avisos())
+            m_erros << "rotulim-etiquetas: aviso: " << aviso << Qt::endl;
 
     Tdm dm;
     conectar(dm);

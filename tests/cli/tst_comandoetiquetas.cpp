@@ -555,6 +555,27 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(alvo));
     }
 
+    // A calibration value edited by hand that is not a number reads as 0 and is named on the error
+    // output; the labels are written all the same.
+    void calibracaoQueNaoENumero()
+    {
+        const QString arquivo = CalibracaoImpressoras().caminho();
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[pdf]\ndpi=nan\n");
+        f.close();
+        const QString alvo = caminho(QStringLiteral("etiquetas.pdf"));
+        const Execucao e = executar({"--ref", "A1", "--pdf", alvo});
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QCOMPARE(
+            QString::fromUtf8(e.erros),
+            QStringLiteral("rotulim-etiquetas: aviso: O valor \"nan\" de dpi na seção [pdf] do arquivo %1 "
+                           "não é um número e foi lido como 0.\n")
+                .arg(arquivo));
+        QVERIFY(QFileInfo(alvo).size() > 0);
+    }
+
     // A queue that refuses jobs is found before a number is issued, and gets nothing.
     void filaQueRecusa_data()
     {

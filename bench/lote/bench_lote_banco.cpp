@@ -1,17 +1,20 @@
 // Makes the database of the batch benchmark: N label records of "60 x 40 - Com Código Barras", each with
 // ten sizes of five units (50 labels and 10 new numbers per record), references R0001... in list order.
-// With --imagem every record has a picture of its own (64 x 64 PNG) and "Com imagem".
+// With --imagem every record has a picture of its own (64 x 64 PNG) and "Com imagem"; with --camera a
+// camera's picture (4000 x 3000 JPEG, eight different ones in turn) and "Com imagem".
 //
-//   bench_lote_banco <database.fdb> <N> [--imagem]
+//   bench_lote_banco <database.fdb> <N> [--imagem | --camera]
 
 #include "data/CriadorBanco.h"
 #include "data/FbConnection.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QVector>
 #include <cstdio>
 
 namespace {
@@ -30,6 +33,27 @@ QByteArray figura(int n)
     return bytes;
 }
 
+// A 12-megapixel photograph's worth of pixels: a gradient with the number, about 1 MB as JPEG.
+QByteArray foto(int n)
+{
+    QImage imagem(4000, 3000, QImage::Format_RGB32);
+    QPainter p(&imagem);
+    QLinearGradient fundo(0, 0, 4000, 3000);
+    fundo.setColorAt(0, QColor::fromHsv(n * 37 % 360, 200, 220));
+    fundo.setColorAt(1, QColor::fromHsv(n * 37 % 360, 120, 90));
+    p.fillRect(imagem.rect(), fundo);
+    QFont fonte = p.font();
+    fonte.setPixelSize(1200);
+    p.setFont(fonte);
+    p.drawText(imagem.rect(), Qt::AlignCenter, QString::number(n));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,10 +63,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "uso: bench_lote_banco <banco.fdb> <N> [--imagem]\n");
+        std::fprintf(stderr, "uso: bench_lote_banco <banco.fdb> <N> [--imagem | --camera]\n");
         return 2;
     }
-    const bool comImagem = argc > 3 && QByteArray(argv[3]) == "--imagem";
+    const bool camera = argc > 3 && QByteArray(argv[3]) == "--camera";
+    const bool comImagem = camera || (argc > 3 && QByteArray(argv[3]) == "--imagem");
+    QVector<QByteArray> fotos;
+    for (int i = 0; camera && i < 8; ++i)
+        fotos << foto(i + 1);
     const int n = QByteArray(argv[2]).toInt();
     FbConnectionSettings s;
     s.libraryFile = QStringLiteral("libfbclient.so.2");
@@ -60,7 +88,9 @@ int main(int argc, char** argv)
                    {i, QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Marrom Café"),
                     QStringLiteral("Tênis Casual %1").arg(i, 4, 10, QLatin1Char('0')),
                     QStringLiteral("Couro legítimo"), comImagem ? QStringLiteral("S") : QStringLiteral("N"),
-                    comImagem ? QVariant(figura(i)) : QVariant()});
+                    camera      ? QVariant(fotos[(i - 1) % fotos.size()])
+                    : comImagem ? QVariant(figura(i))
+                                : QVariant()});
     fb.commit();
     std::printf("%d registros\n", n);
     return 0;

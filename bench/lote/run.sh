@@ -4,7 +4,8 @@
 # from a fresh copy of the database (forced writes, like a real one), so every run issues its numbers.
 # Timed with /usr/bin/time -v: wall clock and peak resident memory of the whole program. The PDF is
 # checked: one page per label, the barcodes of the first and last pages read with zbarimg.
-# Variants: "plain" (no picture) and "imagem" (each record with its own 64 x 64 picture).
+# Variants: "plain" (no picture), "imagem" (each record with its own 64 x 64 picture) and "camera" (each
+# record with a 4000 x 3000 JPEG, as a phone's camera takes them; the PDF's size is reported too).
 #
 # Then, with PEER=1, the peer: glabels-3-batch merging CSV rows into the same 60 x 40 mm label, through
 # the harness in ../shared/peers/glabels (RUNS=1, plain variant; PEER_N labels, default 1000 2000: its
@@ -28,10 +29,10 @@ printf '[ROTULIM]\nPATH_BASE=%s\nPATH=\nCONEXAO=Local\n' "$saida/run.fdb" >"$sai
 printf '[CREDENCIAIS]\nSENHA_BANCO=\nCHAVE_APLICACAO=bench\n' >"$saida/config/rotulim/credentials.ini"
 chmod 600 "$saida/config/rotulim/credentials.ini"
 
-echo "variant,records,labels,numbers,run,wall_s,user_s,sys_s,maxrss_MB,pages,check"
+echo "variant,records,labels,numbers,run,wall_s,user_s,sys_s,maxrss_MB,pages,check,pdf_MB"
 for variante in $VARIANTS; do
   for n in $NS; do
-    opcao=(); [ "$variante" = imagem ] && opcao=(--imagem)
+    opcao=(); [ "$variante" != plain ] && opcao=(--"$variante")
     rm -f "$saida/modelo.fdb"
     "$banco" "$saida/modelo.fdb" "$n" "${opcao[@]}" >/dev/null
     refs=(); for i in $(seq 1 "$n"); do refs+=(--ref "$(printf 'R%04d' "$i")"); done
@@ -54,7 +55,8 @@ for variante in $VARIANTS; do
       ok=FAIL
       [ "$paginas" = $((n * 50)) ] && [ "$numeros" = $((n * 10)) ] && [ ${#primeiro} = 13 ] && [ ${#ultimo} = 13 ] \
         && [ "$primeiro" != "$ultimo" ] && ok=OK
-      echo "$variante,$n,$((n * 50)),$numeros,$r,$wall,$usr,$sys,$rss,$paginas,$ok"
+      mb=$(stat -c %s "$saida/x.pdf" | awk '{printf "%.1f", $1/1048576}')
+      echo "$variante,$n,$((n * 50)),$numeros,$r,$wall,$usr,$sys,$rss,$paginas,$ok,$mb"
     done
   done
 done

@@ -2,10 +2,12 @@
 // and the memory with the window open; optionally prints the job to a PDF file from the window and
 // reports that time and the peak memory. The record carries its own EAN, so the database plays no part.
 //
-//   bench_preview "<label type>" <N> [--pdf <out.pdf>] [--direto]
+//   bench_preview "<label type>" <N> [--pdf <out.pdf>] [--direto] [--zoom <Z>]
 //
 // --direto prints with the job's own loop instead (no progress window, no check), for comparison.
-// Output: type,N,rows_s,first_page_ms,rss_open_MB,print_s,rss_peak_MB
+// --zoom Z then sets that zoom and scrolls 40 steps of the bar down, drawing each on screen, and reports
+// the memory with the window open after that.
+// Output: type,N,rows_s,first_page_ms,rss_open_MB,print_s,rss_peak_MB,zoom,rss_zoom_MB
 
 #include "app/PreviewEtiquetas.h"
 #include "app/VisaoPaginas.h"
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPrinter>
+#include <QScrollBar>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -48,17 +51,20 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "uso: bench_preview \"<tipo de etiqueta>\" <N> [--pdf <saida.pdf>] [--direto]\n");
+        std::fprintf(stderr, "uso: bench_preview \"<tipo de etiqueta>\" <N> [--pdf <saida.pdf>] [--direto] "
+                             "[--zoom <Z>]\n");
         return 2;
     }
     const QString tipo = QString::fromUtf8(argv[1]);
     const int n = QString::fromUtf8(argv[2]).toInt();
     QString pdf;
     bool direto = false;
+    double zoom = 0;
     for (int i = 3; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--pdf" && i + 1 < argc)
             pdf = QString::fromUtf8(argv[++i]);
+        else if (QByteArray(argv[i]) == "--zoom" && i + 1 < argc)
+            zoom = QByteArray(argv[++i]).toDouble();
         direto |= QByteArray(argv[i]) == "--direto";
     }
 
@@ -92,6 +98,19 @@ int main(int argc, char** argv)
     app.processEvents();
     const double mbAberta = rssMb();
 
+    double mbZoom = 0;
+    if (zoom > 0) {
+        VisaoPaginas* visao = preview->visao();
+        visao->definirZoom(zoom);
+        for (int passo = 0; passo < 40; ++passo) {
+            visao->viewport()->grab();
+            visao->verticalScrollBar()->setValue(visao->verticalScrollBar()->value() +
+                                                 visao->verticalScrollBar()->singleStep());
+        }
+        app.processEvents();
+        mbZoom = rssMb();
+    }
+
     double sImpressao = 0;
     if (!pdf.isEmpty()) {
         QPrinter impressora(QPrinter::HighResolution);
@@ -108,7 +127,7 @@ int main(int argc, char** argv)
         }
         sImpressao = relogio.elapsed() / 1000.0;
     }
-    std::printf("%s,%d,%.3f,%.1f,%.1f,%.3f,%.1f\n", argv[1], n, sLinhas, msPrimeira, mbAberta, sImpressao,
-                picoMb());
+    std::printf("%s,%d,%.3f,%.1f,%.1f,%.3f,%.1f,%.1f,%.1f\n", argv[1], n, sLinhas, msPrimeira, mbAberta,
+                sImpressao, picoMb(), zoom, mbZoom);
     return 0;
 }

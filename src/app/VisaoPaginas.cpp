@@ -170,33 +170,46 @@ void VisaoPaginas::esquecer()
     m_guardadas.clear();
 }
 
-QImage VisaoPaginas::imagem(int pagina)
+VisaoPaginas::Escala VisaoPaginas::escala()
 {
     const double dpr = devicePixelRatioF();
     // The image's own resolution is whole dots per inch; the page is drawn at that and shown at the zoom.
-    const int dpiX = std::max(1, int(std::lround(logicalDpiX() * m_zoom * dpr)));
-    const int dpiY = std::max(1, int(std::lround(logicalDpiY() * m_zoom * dpr)));
-    const double escala = dpiX * 1000.0 + dpiY;
-    if (escala != m_escalaGuardadas) {
+    Escala e;
+    e.dpiX = std::max(1, int(std::lround(logicalDpiX() * m_zoom * dpr)));
+    e.dpiY = std::max(1, int(std::lround(logicalDpiY() * m_zoom * dpr)));
+    e.pixels = QSize(std::max(1, int(std::ceil(m_tamanhoMm.width() / 25.4 * e.dpiX))),
+                     std::max(1, int(std::ceil(m_tamanhoMm.height() / 25.4 * e.dpiY))));
+    const qint64 bytes = qint64(e.pixels.width()) * e.pixels.height() * 4;
+    e.lado = bytes > BytesPaginaInteira ? LadoPedaco : std::max(e.pixels.width(), e.pixels.height());
+    const double chave = e.dpiX * 1000.0 + e.dpiY;
+    if (chave != m_escalaGuardadas) {
         esquecer();
-        m_escalaGuardadas = escala;
+        m_escalaGuardadas = chave;
     }
-    if (const QImage* guardada = m_guardadas.object(pagina))
+    return e;
+}
+
+QImage VisaoPaginas::pedaco(int pagina, int x, int y, const Escala& e)
+{
+    const qint64 chave = (qint64(pagina) << 32) | (qint64(y) << 16) | x;
+    if (const QImage* guardada = m_guardadas.object(chave))
         return *guardada;
 
-    const QSize pixels(std::max(1, int(std::ceil(m_tamanhoMm.width() / 25.4 * dpiX))),
-                       std::max(1, int(std::ceil(m_tamanhoMm.height() / 25.4 * dpiY))));
-    QImage imagem(pixels, QImage::Format_RGB32);
-    imagem.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
-    imagem.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
+    const QRect parte = QRect(x * e.lado, y * e.lado, e.lado, e.lado) & QRect(QPoint(0, 0), e.pixels);
+    QImage imagem(parte.size(), QImage::Format_RGB32);
+    imagem.setDotsPerMeterX(int(std::lround(e.dpiX / 0.0254)));
+    imagem.setDotsPerMeterY(int(std::lround(e.dpiY / 0.0254)));
     imagem.fill(Qt::white);
     {
         QPainter p(&imagem);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Whole pixels, so every piece has the page's own pixels.
+        p.translate(-parte.topLeft());
         m_trabalho.desenharPagina(p, pagina, m_destino);
     }
     ++m_desenhadas;
-    m_guardadas.insert(pagina, new QImage(imagem), imagem.sizeInBytes());
+    m_pixelsDesenhados += qint64(parte.width()) * parte.height();
+    m_guardadas.insert(chave, new QImage(imagem), imagem.sizeInBytes());
     return imagem;
 }
 
@@ -207,6 +220,8 @@ void VisaoPaginas::paintEvent(QPaintEvent*)
         return;
     const int n = colunas();
     const QSizeF tamanho = tamanhoPagina();
+    const Escala e = escala();
+    const QRectF tela(viewport()->rect());
     const int primeiraLinha = std::max(0, int((deslocamentoVertical() - kEspaco) / alturaLinha()));
     QList<int> mostradas;
     for (int linha = primeiraLinha;; ++linha) {
@@ -218,7 +233,23 @@ void VisaoPaginas::paintEvent(QPaintEvent*)
             if (alvo.right() < 0 || alvo.left() > viewport()->width())
                 continue;
             p.fillRect(alvo.translated(3, 3), QColor(0, 0, 0, 90));
-            p.drawImage(alvo, imagem(pagina));
+            // The pieces of the page that are in view.
+            const double fx = e.pixels.width() / alvo.width();
+            const double fy = e.pixels.height() / alvo.height();
+            const QRectF visivel = alvo.intersected(tela).translated(-alvo.topLeft());
+            const QRect emPixels =
+                QRectF(visivel.left() * fx, visivel.top() * fy, visivel.width() * fx, visivel.height() * fy)
+                    .toAlignedRect() &
+                QRect(QPoint(0, 0), e.pixels);
+            if (emPixels.isEmpty())
+                continue;
+            for (int y = emPixels.top() / e.lado; y <= emPixels.bottom() / e.lado; ++y)
+                for (int x = emPixels.left() / e.lado; x <= emPixels.right() / e.lado; ++x) {
+                    const QImage imagem = pedaco(pagina, x, y, e);
+                    p.drawImage(QRectF(alvo.left() + x * e.lado / fx, alvo.top() + y * e.lado / fy,
+                                       imagem.width() / fx, imagem.height() / fy),
+                                imagem);
+                }
             mostradas << pagina;
         }
     }

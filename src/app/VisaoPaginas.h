@@ -9,7 +9,8 @@
 
 // The pages of a job on screen, one under the other, one or two or as many as fit side by side. Only the
 // pages in view are drawn, at the zoom in use, each through the one renderer for the printer the job is
-// meant for; the last ones drawn are kept up to a fixed amount of memory, whatever the job's size.
+// meant for; the last ones drawn are kept up to a fixed amount of memory, whatever the job's size. A page
+// too big at the zoom to be drawn whole is drawn in square pieces, only those in view.
 class VisaoPaginas : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
 
     // What the drawn pages may keep in memory.
     static constexpr qsizetype BytesGuardados = 48 * 1024 * 1024;
+    // A page whose drawing would take more than this is drawn in pieces of LadoPedaco device pixels.
+    static constexpr qsizetype BytesPaginaInteira = BytesGuardados / 4;
+    static constexpr int LadoPedaco = 512;
 
     explicit VisaoPaginas(const TrabalhoEtiquetas& trabalho, QWidget* parent = nullptr);
 
@@ -40,8 +44,10 @@ public:
     // The printer the pages are drawn for.
     void definirDestino(const DestinoImpressao& destino);
 
-    // Pages drawn since the window opened, and those kept now.
+    // Pages (or pieces of pages) drawn since the window opened, and those kept now.
     int desenhadas() const { return m_desenhadas; }
+    // Device pixels drawn since the window opened.
+    qint64 pixelsDesenhados() const { return m_pixelsDesenhados; }
     int guardadas() const { return int(m_guardadas.count()); }
     qsizetype bytesGuardados() const { return m_guardadas.totalCost(); }
 
@@ -66,7 +72,18 @@ private:
     double alturaLinha() const;
     double deslocamentoVertical() const;
     QPointF origemPagina(int pagina) const; // in the viewport
-    QImage imagem(int pagina);
+    // The page's size in device pixels at the zoom, and the side of the pieces it is drawn in (the
+    // whole page when it is small enough).
+    struct Escala
+    {
+        int dpiX = 0;
+        int dpiY = 0;
+        QSize pixels;
+        int lado = 0;
+    };
+    Escala escala();
+    // Piece (x, y) of a page at that scale.
+    QImage pedaco(int pagina, int x, int y, const Escala& escala);
     void aplicarAjuste();
     void atualizarBarras();
     void esquecer();
@@ -82,7 +99,8 @@ private:
     // Logical pixels per step of the vertical bar, so that very long jobs fit its range.
     double m_passoBarra = 1.0;
     bool m_navegando = false;
-    QCache<int, QImage> m_guardadas;
-    double m_escalaGuardadas = 0; // the pixels per millimetre the kept pages were drawn at
+    QCache<qint64, QImage> m_guardadas; // by page and piece
+    double m_escalaGuardadas = 0;       // the pixels per millimetre the kept pages were drawn at
     int m_desenhadas = 0;
+    qint64 m_pixelsDesenhados = 0;
 };

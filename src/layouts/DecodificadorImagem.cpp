@@ -27,9 +27,14 @@ struct Leitura
     }
 };
 
-QImage tentar(const QByteArray& bytes, const QByteArray& formato, QString* erro)
+QImage tentar(const QByteArray& bytes, const QByteArray& formato, QString* erro, const QSize& maximo = {})
 {
     Leitura leitura(bytes, formato);
+    if (maximo.isValid()) {
+        const QSize tamanho = leitura.leitor.size();
+        if (tamanho.isValid() && (tamanho.width() > maximo.width() || tamanho.height() > maximo.height()))
+            leitura.leitor.setScaledSize(tamanho.boundedTo(maximo));
+    }
     QImage imagem = leitura.leitor.read();
     if (imagem.isNull() && erro)
         *erro = leitura.leitor.errorString();
@@ -45,9 +50,14 @@ QImage tentar(const QByteArray& bytes, const QByteArray& formato, QString* erro)
 
 QImage DecodificadorImagem::decodificar(const QByteArray& bytes, QString* erro)
 {
+    return decodificar(bytes, QSize(), erro);
+}
+
+QImage DecodificadorImagem::decodificar(const QByteArray& bytes, const QSize& maximo, QString* erro)
+{
     QString ultimoErro;
     for (const char* formato : kOrdem) {
-        QImage imagem = tentar(bytes, formato, &ultimoErro);
+        QImage imagem = tentar(bytes, formato, &ultimoErro, maximo);
         if (!imagem.isNull())
             return imagem;
     }

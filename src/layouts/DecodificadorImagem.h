@@ -11,6 +11,10 @@ public:
     // A stored picture: tried as JPEG, then PNG, BMP and GIF, each time from the first byte. A null image
     // when none fits; erro then gets the text of the last (GIF) attempt.
     static QImage decodificar(const QByteArray& bytes, QString* erro = nullptr);
+    // The same, no larger than maximo either way: a picture drawn stretched into a box needs no more
+    // pixels than the box has, and the decoder reduces it while reading (a JPEG by its own scaling), so a
+    // camera's picture never takes its full size in memory. A picture already within maximo comes whole.
+    static QImage decodificar(const QByteArray& bytes, const QSize& maximo, QString* erro = nullptr);
 
     // Why a picture none of the decoders read cannot be shown, in a sentence that starts with qual
     // ("A imagem do produto", "A logo"): more pixels than a decoder may hold in memory, with the size to

@@ -7,10 +7,13 @@
 #include "labels/TiposEtiqueta.h"
 #include "layouts/DecodificadorImagem.h"
 #include "layouts/DespachoEtiquetas.h"
+#include "layouts/FabricaLayouts.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 struct LoteEtiquetas::Registro
@@ -25,13 +28,14 @@ struct LoteEtiquetas::Registro
 
 namespace {
 
-QImage lerFigura(FbConnection& conexao, const QString& sql, const QVariantList& parametros = {})
+QImage lerFigura(FbConnection& conexao, const QString& sql, const QVariantList& parametros = {},
+                 const QSize& maximo = {})
 {
     // As binary, as the window reads them: a column declared as text would be transliterated.
     FbResultSet rs = conexao.query(sql, parametros);
     if (!rs.next() || rs.isNull(0))
         return {};
-    return DecodificadorImagem::decodificar(rs.value(0).toByteArray());
+    return DecodificadorImagem::decodificar(rs.value(0).toByteArray(), maximo);
 }
 
 // Whether the type's layout draws the product picture (the 29 x 90 reads it for every label).
@@ -41,6 +45,40 @@ bool mostraProduto(const TiposEtiqueta::Tipo& tipo)
            std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [](const TiposEtiqueta::Imagem& i) {
                return i.regra != TiposEtiqueta::RegraImagem::L;
            });
+}
+
+// Whether it draws it for a record "Sem imagem" too (the 70 x 35 and the 100 x 150 show it whatever the
+// option says).
+bool mostraProdutoSemImagem(const TiposEtiqueta::Tipo& tipo)
+{
+    return std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [](const TiposEtiqueta::Imagem& i) {
+        return i.regra == TiposEtiqueta::RegraImagem::Q || i.regra == TiposEtiqueta::RegraImagem::R;
+    });
+}
+
+// The finest resolution pages are drawn for (a PDF's choices go up to it; a photograph gains nothing
+// from more on a label).
+constexpr int kDpiFiguras = 600;
+
+// The most pixels of a product picture the type's layout can print: its largest picture box (the
+// logo's excepted) at the finest resolution. A picture is drawn stretched into its box.
+QSize tamanhoDoProduto(const TiposEtiqueta::Tipo& tipo)
+{
+    const std::unique_ptr<LayoutEtiqueta> layout = FabricaLayouts::criar(tipo.saida);
+    if (!layout)
+        return {};
+    QSize maior(0, 0);
+    for (const Elemento& e : layout->definicao().elementos) {
+        const bool logo =
+            std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [&e](const TiposEtiqueta::Imagem& i) {
+                return i.regra == TiposEtiqueta::RegraImagem::L &&
+                       i.elemento.compare(e.nome, Qt::CaseInsensitive) == 0;
+            });
+        if (e.tipo == TipoElemento::Imagem && !logo)
+            maior = maior.expandedTo(e.caixa.size());
+    }
+    return QSize(int(std::ceil(maior.width() * kDpiFiguras / 96.0)),
+                 int(std::ceil(maior.height() * kDpiFiguras / 96.0)));
 }
 
 } // namespace
@@ -66,15 +104,20 @@ QImage LoteEtiquetas::logoDaConfiguracao(FbConnection& conexao)
 }
 
 ImagensJanela LoteEtiquetas::imagensDoRegistro(FbConnection& conexao, const QVariantMap& colunas,
-                                               const QImage& logo)
+                                               const QImage& logo, const QSize& maximo)
 {
     ImagensJanela figuras;
     figuras.produto = lerFigura(
         conexao, QStringLiteral("SELECT CAST(IMAGEM AS BLOB SUB_TYPE BINARY) FROM ETQ WHERE ID = ?"),
-        {colunas.value(QStringLiteral("ID"))});
-    figuras.comImagem = colunas.value(QStringLiteral("LOGO")).toString() != QLatin1String("N");
+        {colunas.value(QStringLiteral("ID"))}, maximo);
+    figuras.comImagem = comImagem(colunas);
     figuras.logo = logo;
     return figuras;
+}
+
+bool LoteEtiquetas::comImagem(const QVariantMap& colunas)
+{
+    return colunas.value(QStringLiteral("LOGO")).toString() != QLatin1String("N");
 }
 
 bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
@@ -140,26 +183,33 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
         const Registro& r = m_registros[i];
         linhas.append(GeradorEtiquetas::expandir(r.registro, r.tipo, r.quantidades, &emissor));
         m_emitidos = emissor.emitidos();
-        if (progresso && !progresso(int(i + 1), int(m_registros.size())))
+        if (progresso && !progresso(int(i + 1), int(2 * m_registros.size())))
             return false;
     }
 
-    // Every record's layout object, as the dispatch prepares it with that record open.
+    // Every record's layout object, as the dispatch prepares it with that record open; its picture read
+    // only when its labels show it, at no more than they print of it.
     const QImage logo = logoDaConfiguracao(m_conexao);
     ImagensJanela atuais;
     DespachoEtiquetas despacho([&atuais] { return atuais; });
     QHash<QString, qsizetype> saidaDoTipo;
+    QHash<QString, QSize> tamanhoDoTipo;
     std::vector<std::vector<TrabalhoEtiquetas::Parte>> partes; // per output
-    for (qsizetype i = 0; i < m_registros.size(); ++i) {
+    const auto preparar = [&](qsizetype i) {
         const Registro& r = m_registros[i];
         if (linhas[i].isEmpty())
-            continue;
+            return;
         const TiposEtiqueta::Tipo& tipo = *TiposEtiqueta::procurar(r.tipo);
-        atuais = mostraProduto(tipo) ? imagensDoRegistro(m_conexao, r.colunas, logo) : ImagensJanela{};
+        atuais = ImagensJanela{};
+        if (mostraProduto(tipo) && (comImagem(r.colunas) || mostraProdutoSemImagem(tipo))) {
+            if (!tamanhoDoTipo.contains(r.tipo))
+                tamanhoDoTipo.insert(r.tipo, tamanhoDoProduto(tipo));
+            atuais = imagensDoRegistro(m_conexao, r.colunas, logo, tamanhoDoTipo.value(r.tipo));
+        }
         atuais.logo = logo;
         const DespachoEtiquetas::Resultado preparado = despacho.preparar(r.tipo);
         if (preparado.acao == DespachoEtiquetas::Resultado::Acao::Nada)
-            continue;
+            return;
         if (!saidaDoTipo.contains(r.tipo)) {
             saidaDoTipo.insert(r.tipo, m_saidas.size());
             m_saidas.append(Saida{r.tipo, std::nullopt, {}, preparado.comCodigoBarras, false, {}});
@@ -174,6 +224,13 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
                 saida.zebra.acrescentar(g.linha, g.quantidade);
         } else {
             partes[size_t(indice)].push_back({preparado.layout->congelado(), linhas[i]});
+        }
+    };
+    for (qsizetype i = 0; i < m_registros.size(); ++i) {
+        preparar(i);
+        if (progresso && !progresso(int(m_registros.size() + i + 1), int(2 * m_registros.size()))) {
+            m_saidas.clear();
+            return false;
         }
     }
     for (qsizetype s = 0; s < m_saidas.size(); ++s)

@@ -50,18 +50,21 @@ public:
     QStringList semQuantidade() const;
     QStringList semTipo() const;
 
-    // Issues the numbers (list order) and prepares the jobs. Returns false when progresso stopped it:
-    // the numbers issued so far stay issued and no job is made. An error issuing a number is thrown.
+    // Issues the numbers (list order), then reads the pictures and prepares the jobs; progresso counts
+    // both. Returns false when progresso stopped it: the numbers issued so far stay issued and no job is
+    // made. An error issuing a number is thrown.
     bool gerar(const QDate& hoje, const Progresso& progresso = {});
     const QVector<Saida>& saidas() const { return m_saidas; }
     int numerosEmitidos() const { return m_emitidos; }
 
     // A record's quantities as its editors show the stored values.
     static GeradorEtiquetas::TextosQuantidade quantidadesGuardadas(const QVariantMap& colunas);
-    // A record's pictures as the window holds them with it open: its product picture, its image option,
-    // and the logo of the configuration.
+    // A record's pictures as the window holds them with it open: its product picture (no larger than
+    // maximo either way, when given), its image option, and the logo of the configuration.
     static ImagensJanela imagensDoRegistro(FbConnection& conexao, const QVariantMap& colunas,
-                                           const QImage& logo);
+                                           const QImage& logo, const QSize& maximo = {});
+    // Its image option: "Com imagem" unless it says "N".
+    static bool comImagem(const QVariantMap& colunas);
     static QImage logoDaConfiguracao(FbConnection& conexao);
 
 private:

@@ -13,14 +13,18 @@
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,22 @@ QByteArray png(Qt::GlobalColor cor)
     QImage imagem(40, 40, QImage::Format_RGB32);
     imagem.fill(cor);
     return ConteudoBanco::emBytes(imagem);
+}
+
+// A camera's picture: 4000 x 3000 pixels of one colour with a frame, as JPEG.
+QByteArray jpegDeCamera(Qt::GlobalColor cor)
+{
+    QImage imagem(4000, 3000, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QPainter p(&imagem);
+    p.setPen(QPen(Qt::white, 40));
+    p.drawRect(imagem.rect().adjusted(100, 100, -100, -100));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 const PreviewEtiquetas* previewDoTipo(const QString& tipo)
@@ -267,21 +287,38 @@ private slots:
         QVERIFY(temCor(janelaPaginas[2], Qt::blue) && !temCor(janelaPaginas[2], Qt::red));
     }
 
-    // "Cancelar" while numbers are being issued: nothing is printed, the numbers issued stay issued and
-    // the message says so.
+    // "Cancelar" while numbers are being issued, or while the records' pictures are read: nothing is
+    // printed, the numbers issued stay issued and the message says so.
+    void canceladoNaoImprime_data()
+    {
+        QTest::addColumn<int>("cancelarDepoisDe"); // the progress value past which "Cancelar" is pressed
+        QTest::addColumn<QString>("emitidos");
+        QTest::addColumn<QString>("mensagem");
+        // The two records read, then a step per number and a step per record's pictures.
+        QTest::newRow("emitindo os números")
+            << 2 << "A1"
+            << "Geração cancelada: nenhuma etiqueta foi impressa. O número de código de barras já emitido "
+               "continua reservado para a sua referência.";
+        QTest::newRow("lendo as figuras")
+            << 4 << "A1,B2"
+            << "Geração cancelada: nenhuma etiqueta foi impressa. Os 2 números de código de barras já "
+               "emitidos continuam reservados para as suas referências.";
+    }
     void canceladoNaoImprime()
     {
+        QFETCH(int, cancelarDepoisDe);
+        QFETCH(QString, emitidos);
+        QFETCH(QString, mensagem);
         JanelaTeste janela([](FbConnection& fb) {
             inserir(fb, 1, QStringLiteral("A1"), QStringLiteral("Preto"), k60x30, QStringLiteral("Q38"), 1);
             inserir(fb, 2, QStringLiteral("B2"), QStringLiteral("Azul"), k60x30, QStringLiteral("Q39"), 1);
         });
         pesquisar(janela);
         selecionarTudo(janela);
-        // Cancels once the first record has its number (past the two records read).
         QTimer vigia;
-        connect(&vigia, &QTimer::timeout, &vigia, [&janela] {
+        connect(&vigia, &QTimer::timeout, &vigia, [&janela, cancelarDepoisDe] {
             auto* progresso = janela->findChild<QProgressDialog*>();
-            if (progresso && progresso->value() > 2)
+            if (progresso && progresso->value() > cancelarDepoisDe)
                 progresso->cancel();
         });
         vigia.start(0);
@@ -289,12 +326,75 @@ private slots:
         vigia.stop();
         QVERIFY(previews().isEmpty());
         QCOMPARE(janela.consultar(QStringLiteral("SELECT LIST(TRIM(REF)) FROM COD_BARRAS")).toString(),
-                 QStringLiteral("A1"));
+                 emitidos);
         QCOMPARE(janela.dialogos.mensagens().size(), 1);
-        QCOMPARE(
-            janela.dialogos.mensagens()[0].texto,
-            QStringLiteral("Geração cancelada: nenhuma etiqueta foi impressa. O número de código de barras "
-                           "já emitido continua reservado para a sua referência."));
+        QCOMPARE(janela.dialogos.mensagens()[0].texto, mensagem);
+    }
+
+    // Records with a camera's pictures (4000 x 3000 JPEG), one of them "Sem imagem": the job keeps each
+    // picture shown at no more than its box at the finest resolution pages are printed at and nothing of
+    // the one not shown; a PDF of all the labels holds each picture once, at the dots it prints on.
+    void fotosDeCameraNoTamanhoImpresso()
+    {
+        const QByteArray vermelha = jpegDeCamera(Qt::red);
+        const QByteArray azul = jpegDeCamera(Qt::blue);
+        JanelaTeste janela([&](FbConnection& fb) {
+            inserir(fb, 1, QStringLiteral("A1"), QStringLiteral("Preto"), k60x40, QStringLiteral("Q38"), 4,
+                    vermelha);
+            inserir(fb, 2, QStringLiteral("B2"), QStringLiteral("Azul"), k60x40, QStringLiteral("Q39"), 4,
+                    azul);
+            inserir(fb, 3, QStringLiteral("C3"), QStringLiteral("Verde"), k60x40, QStringLiteral("Q40"), 4,
+                    vermelha);
+            fb.execute(QStringLiteral("UPDATE ETQ SET LOGO = 'N' WHERE ID = 3"));
+            fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = NULL WHERE ID = 1"));
+        });
+        pesquisar(janela);
+        selecionarTudo(janela);
+        janela.clicar(QStringLiteral("btnGeraLote"));
+        QCOMPARE(previews().size(), 1);
+        const TrabalhoEtiquetas& trabalho = previews()[0]->trabalho();
+        QCOMPARE(trabalho.paginas(), 12);
+        QRect caixa;
+        for (const Elemento& e : trabalho.definicao().elementos)
+            if (e.nome == QLatin1String("imgSapato"))
+                caixa = e.caixa;
+        QVERIFY(!caixa.isEmpty());
+        const auto emPontos = [&caixa](int dpi) {
+            return QSize(int(std::ceil(caixa.width() * dpi / 96.0)),
+                         int(std::ceil(caixa.height() * dpi / 96.0)));
+        };
+        const QList<QImage> guardadas = trabalho.imagens();
+        QCOMPARE(guardadas.size(), 2);
+        for (const QImage& i : guardadas)
+            QVERIFY2(i.size().boundedTo(emPontos(600)) == i.size(),
+                     qPrintable(QStringLiteral("%1 x %2").arg(i.width()).arg(i.height())));
+
+        // Printed to a file at the PDF's usual resolution for roll labels.
+        QTemporaryDir pasta;
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        const QString arquivo = pasta.filePath(QStringLiteral("fotos.pdf"));
+        impressora.setOutputFileName(arquivo);
+        previews()[0]->imprimirEm(impressora);
+        QFile pdf(arquivo);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray conteudo = pdf.readAll();
+        static const QRegularExpression figura(
+            QStringLiteral("/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)"));
+        QStringList tamanhos;
+        for (const QRegularExpressionMatch& m : figura.globalMatch(QString::fromLatin1(conteudo))) {
+            tamanhos << m.captured(1) + QLatin1String(" x ") + m.captured(2);
+            QVERIFY2(QSize(m.captured(1).toInt(), m.captured(2).toInt()).boundedTo(emPontos(203)) ==
+                         QSize(m.captured(1).toInt(), m.captured(2).toInt()),
+                     qPrintable(tamanhos.last()));
+        }
+        QCOMPARE(tamanhos.size(), 2);
+        // Each label with its own record's picture.
+        const QVector<QImage> paginas = rasterizar(arquivo);
+        QCOMPARE(paginas.size(), 12);
+        QVERIFY(temCor(paginas[0], Qt::red) && !temCor(paginas[0], Qt::blue));
+        QVERIFY(temCor(paginas[4], Qt::blue) && !temCor(paginas[4], Qt::red));
+        QVERIFY(!temCor(paginas[8], Qt::red) && !temCor(paginas[8], Qt::blue));
     }
 };
 

@@ -4,17 +4,21 @@
 #include "app/VisaoPaginas.h"
 #include "data/Tamanhos.h"
 #include "fixtures/Decodificador.h"
+#include "fixtures/Pagina.h"
 #include "fixtures/ServidorCups.h"
 #include "labels/Ean13.h"
 #include "labels/GeradorEtiquetas.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/DespachoEtiquetas.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -262,6 +266,58 @@ private slots:
         QVERIFY(p->visao()->guardadas() < 400);
         QVERIFY(p->visao()->bytesGuardados() <= VisaoPaginas::BytesGuardados);
         fechar(p);
+    }
+
+    // At the highest zoom a sheet is many times the screen: only the pieces of it in view are drawn, and
+    // a step of the bar draws only what comes into view, within what is kept.
+    void zoomMaximoDesenhaSoOQueSeVe()
+    {
+        PreviewEtiquetas* p = abrir(trabalho(TiposEtiqueta::kLaser, 60));
+        VisaoPaginas* v = p->visao();
+        v->definirZoom(VisaoPaginas::ZoomMaximo);
+        const QSize tela = v->viewport()->size() * v->devicePixelRatioF();
+        const qint64 lado = VisaoPaginas::LadoPedaco;
+        const qint64 antes = v->pixelsDesenhados();
+        v->viewport()->grab();
+        const qint64 vistos = v->pixelsDesenhados() - antes;
+        QVERIFY2(vistos > 0 && vistos <= (tela.width() + 2 * lado) * (tela.height() + 2 * lado),
+                 qPrintable(QString::number(vistos)));
+        QVERIFY(v->bytesGuardados() > 0);
+
+        const qint64 depois = v->pixelsDesenhados();
+        QScrollBar* barra = v->verticalScrollBar();
+        barra->setValue(barra->value() + barra->singleStep());
+        v->viewport()->grab();
+        QVERIFY(v->pixelsDesenhados() - depois <= (tela.width() + 2 * lado) * lado);
+        QVERIFY(v->bytesGuardados() <= VisaoPaginas::BytesGuardados);
+        fechar(p);
+    }
+
+    // A page drawn in pieces shows what the page drawn whole has, pixel for pixel.
+    void pedacosFormamAPagina()
+    {
+        const TrabalhoEtiquetas t = trabalho(TiposEtiqueta::kLaser, 30);
+        VisaoPaginas visao(t);
+        visao.resize(700, 500);
+        visao.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&visao));
+        visao.definirZoom(3);
+        const int dpi = visao.logicalDpiX() * 3;
+        QCOMPARE(visao.logicalDpiY() * 3, dpi);
+        QCOMPARE(visao.devicePixelRatioF(), 1.0);
+        visao.horizontalScrollBar()->setValue(500);
+        visao.verticalScrollBar()->setValue(700);
+        const int antes = visao.desenhadas();
+        const QImage tela = visao.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(visao.desenhadas() - antes > 1);
+
+        QImage pagina = paginaEmBranco(t.definicao(), dpi);
+        QPainter p(&pagina);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        t.desenharPagina(p, 0);
+        p.end();
+        // The page starts 12 pixels in from the window's corner, moved by the bars.
+        QCOMPARE(tela, pagina.copy(QRect(QPoint(500 - 12, 700 - 12), tela.size())));
     }
 
     // What goes to a PDF file is the pages shown: as many, the same size, each with its own label.

@@ -36,6 +36,16 @@ QImage LayoutEtiqueta::imagem(const QString& nome) const
     return m_imagens.value(nome.toUpper());
 }
 
+QList<QImage> LayoutEtiqueta::imagens() const
+{
+    QList<QImage> todas = m_imagens.values();
+    const ImagensJanela janela = imagensJanela();
+    for (const QImage& i : {janela.produto, janela.logo})
+        if (!i.isNull())
+            todas << i;
+    return todas;
+}
+
 void LayoutEtiqueta::definirTexto(const QString& nome, const QString& texto)
 {
     m_textos.insert(nome.toUpper(), texto);

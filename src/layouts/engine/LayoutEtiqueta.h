@@ -24,6 +24,8 @@ public:
     // A null image empties the element.
     void definirImagem(const QString& nome, const QImage& imagem);
     QImage imagem(const QString& nome) const;
+    // Every picture it holds: its elements' and the window's it reads while printing.
+    QList<QImage> imagens() const;
     void definirTexto(const QString& nome, const QString& texto);
     QString texto(const QString& nome) const;
 

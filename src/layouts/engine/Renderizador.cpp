@@ -4,6 +4,7 @@
 #include "layouts/engine/GeometriaCodigo.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/MemoriaPaginas.h"
+#include "layouts/engine/ReducaoImagens.h"
 #include "layouts/engine/SimboloBarras.h"
 
 #include <QLocale>
@@ -184,8 +185,12 @@ void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento&
         if (imagem.isNull())
             break;
         Recorte r(p, limite, e.caixa);
-        if (!r.nadaAparece())
-            p.drawImage(QRectF(e.caixa), imagem);
+        if (r.nadaAparece())
+            break;
+        // No more of the picture than the printer's dots in its box.
+        const QRectF pontos = (p.transform() * pontosParaDispositivo.inverted()).mapRect(QRectF(e.caixa));
+        const QSize maximo(int(std::ceil(pontos.width())), int(std::ceil(pontos.height())));
+        p.drawImage(QRectF(e.caixa), ReducaoImagens::ate(imagem, maximo));
         break;
     }
     }

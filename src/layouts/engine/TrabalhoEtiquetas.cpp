@@ -3,6 +3,7 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
 
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -59,6 +60,19 @@ QString TrabalhoEtiquetas::tipo() const
 int TrabalhoEtiquetas::paginas() const
 {
     return Renderizador::paginas(definicao(), int(m_estado->linhas.size()));
+}
+
+QList<QImage> TrabalhoEtiquetas::imagens() const
+{
+    QList<QImage> unicas;
+    QSet<qint64> vistas;
+    for (const LayoutEtiqueta& layout : m_estado->layouts)
+        for (const QImage& i : layout.imagens())
+            if (!vistas.contains(i.cacheKey())) {
+                vistas.insert(i.cacheKey());
+                unicas << i;
+            }
+    return unicas;
 }
 
 // Layouts with per-row content change their own texts while drawing: each drawing works on copies, made

@@ -41,6 +41,8 @@ public:
     QDate hoje() const;
     QString tipo() const;
     int paginas() const;
+    // The pictures it keeps, each once however many labels draw it.
+    QList<QImage> imagens() const;
 
     // Page numbers count from 0. destino: the printer the pages are drawn for.
     void desenharPagina(QPainter& painter, int pagina, const DestinoImpressao& destino = {}) const;

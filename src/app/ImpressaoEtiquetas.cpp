@@ -108,8 +108,15 @@ ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquet
                                                            QPrinter& impressora, QWidget* janela)
 {
     const DestinoImpressao destino = DestinoDaImpressora::para(impressora, trabalho.definicao());
-    if (!VerificacaoAntesDeImprimir::liberar(trabalho, destino.dpi))
-        return Resultado::Recusado; // nothing begun, nothing printed
+    // Nothing begun, nothing printed, unless the check lets the job go.
+    switch (VerificacaoAntesDeImprimir::liberar(trabalho, destino.dpi, janela)) {
+    case VerificacaoAntesDeImprimir::Decisao::Liberado:
+        break;
+    case VerificacaoAntesDeImprimir::Decisao::Recusado:
+        return Resultado::Recusado;
+    case VerificacaoAntesDeImprimir::Decisao::Cancelado:
+        return Resultado::Cancelado;
+    }
 
     if (DestinoDaImpressora::ehArquivoPdf(impressora)) {
         if (desenharPaginas(trabalho, impressora, destino, janela))

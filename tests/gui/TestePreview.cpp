@@ -355,6 +355,46 @@ private slots:
         fechar(p);
     }
 
+    // A job with a number per label is read back under a progress window with "Cancelar", with the
+    // windows answering meanwhile; cancelled there, nothing is printed.
+    void conferenciaLongaComCancelar_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("até o fim") << false;
+        QTest::newRow("cancelada") << true;
+    }
+    void conferenciaLongaComCancelar()
+    {
+        QFETCH(bool, cancelar);
+        QTemporaryDir pasta;
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 300));
+        ImpressoraPdf pdf(pasta.filePath(QStringLiteral("e.pdf")));
+        int respostas = 0;
+        QTimer vigia;
+        vigia.setInterval(5);
+        connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QProgressDialog*>(w);
+                if (!d || !d->isVisible() ||
+                    d->labelText() != QStringLiteral("Conferindo os códigos de barras..."))
+                    continue;
+                ++respostas;
+                if (cancelar && d->value() > 0)
+                    d->findChild<QPushButton*>()->click();
+            }
+        });
+        vigia.start();
+        const ImpressaoEtiquetas::Resultado resultado = p->imprimirEm(pdf);
+        vigia.stop();
+        QVERIFY2(respostas >= 2, qPrintable(QString::number(respostas)));
+        QCOMPARE(resultado, cancelar ? ImpressaoEtiquetas::Resultado::Cancelado
+                                     : ImpressaoEtiquetas::Resultado::Impresso);
+        QCOMPARE(QFile::exists(pdf.outputFileName()), !cancelar);
+        QVERIFY(dialogos.mensagens().isEmpty());
+        fechar(p);
+    }
+
     // A whole print reaches the printer as one job with every page.
     void imprimeNaImpressora()
     {

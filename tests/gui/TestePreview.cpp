@@ -2,9 +2,11 @@
 #include "TesteGui.h"
 #include "app/PreviewEtiquetas.h"
 #include "app/VisaoPaginas.h"
+#include "data/ArquivoSeguro.h"
 #include "data/Tamanhos.h"
 #include "fixtures/Decodificador.h"
 #include "fixtures/ServidorCups.h"
+#include "fixtures/ServidorTeste.h"
 #include "labels/Ean13.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/DespachoEtiquetas.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -130,7 +133,62 @@ void cancelarQuandoComecar(bool* cancelado)
     espera->start();
 }
 
+// A tmpfs of the test's own, mounted with these options (root only); unmounted at the end.
+struct DiscoProprio
+{
+    QTemporaryDir ponto;
+    bool montado = false;
+
+    bool montar(const QString& opcoes)
+    {
+        montado = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     opcoes, QStringLiteral("tmpfs"), ponto.path()}) == 0;
+        return montado;
+    }
+    bool remontar(const QString& opcoes)
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,") + opcoes, ponto.path()}) ==
+               0;
+    }
+    ~DiscoProprio()
+    {
+        if (montado)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), ponto.path()});
+    }
+};
+
+// Every file of a folder, hidden ones too, with its contents.
+QMap<QString, QByteArray> conteudo(const QString& pasta)
+{
+    QMap<QString, QByteArray> arquivos;
+    for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile arquivo(f.filePath());
+        arquivo.open(QIODevice::ReadOnly);
+        arquivos.insert(f.fileName(), arquivo.readAll());
+    }
+    return arquivos;
+}
+
+qint64 bytesNaPasta(const QString& pasta)
+{
+    qint64 total = 0;
+    for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        total += f.size();
+    return total;
+}
+
 } // namespace
+
+#define EXIGIR_ROOT()                                                                                        \
+    do {                                                                                                     \
+        if (::geteuid() != 0) {                                                                              \
+            if (ServidorTeste::emCI())                                                                       \
+                QFAIL("mounting a small file system needs root, which CI has");                              \
+            QSKIP("mounting a small file system needs root");                                                \
+        }                                                                                                    \
+    } while (0)
 
 // The preview window: pages as the job lays them out, navigation, zoom, and what it prints.
 class TestePreview : public QObject
@@ -353,6 +411,77 @@ private slots:
         }
         QVERIFY(dialogos.mensagens().isEmpty());
         fechar(p);
+    }
+
+    // A PDF that cannot be written whole leaves the folder as it was (a file there before untouched, no
+    // part of the new one) and the window says so; it never counts as printed.
+    void pdfQueNaoPodeSerGravado_data()
+    {
+        QTest::addColumn<QString>("disco");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("disco cheio") << QStringLiteral("size=256k")
+                                     << QStringLiteral("não há espaço livre no disco");
+        QTest::newRow("pasta só de leitura") << QStringLiteral("ro") << QStringLiteral("não aceita gravação");
+    }
+    void pdfQueNaoPodeSerGravado()
+    {
+        QFETCH(QString, disco);
+        QFETCH(QString, motivo);
+        EXIGIR_ROOT();
+        DiscoProprio pasta;
+        QVERIFY(pasta.montar(QStringLiteral("size=256k")));
+        const QString destino = pasta.ponto.filePath(QStringLiteral("etiquetas.pdf"));
+        QFile anterior(destino);
+        QVERIFY(anterior.open(QIODevice::WriteOnly));
+        anterior.write("%PDF-1.4 da semana passada");
+        anterior.close();
+        if (disco == QLatin1String("ro"))
+            QVERIFY(pasta.remontar(QStringLiteral("ro")));
+        const QMap<QString, QByteArray> antes = conteudo(pasta.ponto.path());
+
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Sem Código Barras"), 2000));
+        ImpressoraPdf pdf(destino);
+        QCOMPARE(p->imprimirEm(pdf), ImpressaoEtiquetas::Resultado::Falhou);
+        QCOMPARE(conteudo(pasta.ponto.path()), antes);
+        QCOMPARE(dialogos.mensagens().size(), 1);
+        const QString texto = dialogos.mensagens()[0].texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1").arg(destino)) &&
+                     texto.contains(motivo),
+                 qPrintable(texto));
+        QCOMPARE(pdf.outputFileName(), destino);
+        fechar(p);
+    }
+
+    // The session ending (SIGTERM) in the middle of a long PDF: the program ends, and the folder holds no
+    // part of the file (a whole file, had it finished first).
+    void sigtermNoMeioDoPdf()
+    {
+        QTemporaryDir pasta;
+        const QString destino = pasta.filePath(QStringLiteral("longo.pdf"));
+        QProcess programa;
+        programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        programa.start(QStringLiteral(ROTULIM_IMPRESSAO_ATE_O_SINAL), {destino});
+        QVERIFY(programa.waitForStarted());
+        // Well into the pages, with the progress window up.
+        constexpr qint64 kMeioDoPdf = 4 * 1024 * 1024;
+        while (bytesNaPasta(pasta.path()) < kMeioDoPdf && programa.state() == QProcess::Running)
+            programa.waitForFinished(20);
+        QVERIFY2(programa.state() == QProcess::Running, "the print ended before the signal");
+        programa.terminate();
+        const bool terminou = programa.waitForFinished(30000);
+        if (!terminou) {
+            programa.kill();
+            programa.waitForFinished();
+        }
+        QVERIFY2(terminou, "SIGTERM did not end the program");
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        const QStringList restos =
+            QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (restos == QStringList{QStringLiteral("longo.pdf")})
+            QVERIFY(ArquivoSeguro::pdfCompleto(destino));
+        else
+            QVERIFY2(restos.isEmpty(), qPrintable(restos.join(QLatin1Char(' '))));
     }
 
     // A job with a number per label is read back under a progress window with "Cancelar", with the

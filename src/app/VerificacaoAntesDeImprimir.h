@@ -11,8 +11,8 @@ class TrabalhoEtiquetas;
 namespace VerificacaoAntesDeImprimir {
 enum class Decisao { Liberado, Recusado, Cancelado };
 
-// Up to this many distinct barcodes are read at once, without a window (a moment's work).
-constexpr int kLerSemJanelaAte = 20;
+// Up to this many distinct barcodes are read at once, without a window: about a millisecond each.
+constexpr int kLerSemJanelaAte = 100;
 
 Decisao liberar(const TrabalhoEtiquetas& trabalho, int dpi, QWidget* janela);
 } // namespace VerificacaoAntesDeImprimir

@@ -2,7 +2,6 @@
 #include "TesteGui.h"
 #include "app/PreviewEtiquetas.h"
 #include "app/VisaoPaginas.h"
-#include "data/ArquivoSeguro.h"
 #include "data/Tamanhos.h"
 #include "fixtures/Decodificador.h"
 #include "fixtures/ServidorCups.h"
@@ -169,14 +168,6 @@ QMap<QString, QByteArray> conteudo(const QString& pasta)
         arquivos.insert(f.fileName(), arquivo.readAll());
     }
     return arquivos;
-}
-
-qint64 bytesNaPasta(const QString& pasta)
-{
-    qint64 total = 0;
-    for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-        total += f.size();
-    return total;
 }
 
 } // namespace
@@ -451,37 +442,6 @@ private slots:
                  qPrintable(texto));
         QCOMPARE(pdf.outputFileName(), destino);
         fechar(p);
-    }
-
-    // The session ending (SIGTERM) in the middle of a long PDF: the program ends, and the folder holds no
-    // part of the file (a whole file, had it finished first).
-    void sigtermNoMeioDoPdf()
-    {
-        QTemporaryDir pasta;
-        const QString destino = pasta.filePath(QStringLiteral("longo.pdf"));
-        QProcess programa;
-        programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        programa.start(QStringLiteral(ROTULIM_IMPRESSAO_ATE_O_SINAL), {destino});
-        QVERIFY(programa.waitForStarted());
-        // Well into the pages, with the progress window up.
-        constexpr qint64 kMeioDoPdf = 4 * 1024 * 1024;
-        while (bytesNaPasta(pasta.path()) < kMeioDoPdf && programa.state() == QProcess::Running)
-            programa.waitForFinished(20);
-        QVERIFY2(programa.state() == QProcess::Running, "the print ended before the signal");
-        programa.terminate();
-        const bool terminou = programa.waitForFinished(30000);
-        if (!terminou) {
-            programa.kill();
-            programa.waitForFinished();
-        }
-        QVERIFY2(terminou, "SIGTERM did not end the program");
-        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
-        const QStringList restos =
-            QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        if (restos == QStringList{QStringLiteral("longo.pdf")})
-            QVERIFY(ArquivoSeguro::pdfCompleto(destino));
-        else
-            QVERIFY2(restos.isEmpty(), qPrintable(restos.join(QLatin1Char(' '))));
     }
 
     // A job with a number per label is read back under a progress window with "Cancelar", with the

@@ -468,8 +468,8 @@ private slots:
                 if (!d || !d->isVisible() ||
                     d->labelText() != QStringLiteral("Conferindo os códigos de barras..."))
                     continue;
-                ++respostas;
-                if (cancelar && d->value() > 0)
+                // Pressed once the window has answered twice, however fast the reading goes.
+                if (++respostas == 2 && cancelar)
                     d->findChild<QPushButton*>()->click();
             }
         });

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 
@@ -66,8 +67,15 @@ void GeracaoEtiquetas::GerarEtiquetas()
 
     // A new store for every generation: if issuing a number fails, nothing of this one is printed.
     m_linhas.clear();
-    EmissorCodigoBarras emissor(m_conexao);
-    m_linhas = GeradorEtiquetas::expandir(m_fonte.registro(), tipo, quantidades, &emissor);
+    {
+        EmissorCodigoBarras emissor(m_conexao);
+        // Also when a later number fails: the ones before it stay issued.
+        const auto avisar = qScopeGuard([&] {
+            if (emissor.emitidos() > 0 && m_avisoNumeros)
+                m_avisoNumeros();
+        });
+        m_linhas = GeradorEtiquetas::expandir(m_fonte.registro(), tipo, quantidades, &emissor);
+    }
     if (m_linhas.isEmpty()) {
         erro(QStringLiteral("Nada encontrado para gerar etiqueta"));
         return;
@@ -124,7 +132,15 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
         return cancelado();
     if (!perguntarSeMuitas(lote.totalEtiquetas()))
         return;
-    if (!lote.gerar(m_hoje(), passo(int(ids.size()))))
+    bool gerado = false;
+    {
+        const auto avisar = qScopeGuard([&] {
+            if (lote.numerosEmitidos() > 0 && m_avisoNumeros)
+                m_avisoNumeros();
+        });
+        gerado = lote.gerar(m_hoje(), passo(int(ids.size())));
+    }
+    if (!gerado)
         return cancelado();
     progresso.reset();
 

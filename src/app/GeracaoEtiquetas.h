@@ -39,6 +39,8 @@ public:
     // Seams: the clock of the date elements, and the raw printer of the Zebra jobs.
     void definirRelogio(std::function<QDate()> hoje) { m_hoje = std::move(hoje); }
     void definirImpressoraRaw(std::unique_ptr<ImpressoraRaw> impressora);
+    // Told as soon as a generation has issued new barcode numbers, so what shows them reads them again.
+    void definirAvisoNumeros(std::function<void()> aviso) { m_avisoNumeros = std::move(aviso); }
 
 private:
     bool perguntarSeMuitas(qint64 total) const;
@@ -53,4 +55,5 @@ private:
     DespachoEtiquetas m_despacho;
     std::function<QDate()> m_hoje;
     std::unique_ptr<ImpressoraRaw> m_impressoraRaw;
+    std::function<void()> m_avisoNumeros;
 };

@@ -3,6 +3,7 @@
 #include "app/DestinoDaImpressora.h"
 #include "app/ExibirMensagem.h"
 #include "app/VerificacaoAntesDeImprimir.h"
+#include "data/ArquivoSeguro.h"
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
@@ -11,11 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 namespace {
@@ -68,9 +69,16 @@ std::unique_ptr<QProgressDialog> progresso(const TrabalhoEtiquetas& trabalho, in
     return dialogo;
 }
 
-// Every page chosen in the print dialog, one at a time; false when the user cancelled.
-bool desenharPaginas(const TrabalhoEtiquetas& trabalho, QPrinter& impressora, const DestinoImpressao& destino,
-                     QWidget* janela)
+enum class Fim { Completo, Cancelado, Falhou };
+
+void erro(const QString& texto)
+{
+    ExibirMensagem(QStringLiteral("Erro!"), texto, {QStringLiteral("OK")}, 2);
+}
+
+// Every page chosen in the print dialog, one at a time; Falhou when the writer did not finish.
+Fim desenharPaginas(const TrabalhoEtiquetas& trabalho, QPrinter& impressora, const DestinoImpressao& destino,
+                    QWidget* janela)
 {
     const int total = trabalho.paginas();
     const QPageRanges faixas = impressora.pageRanges();
@@ -95,11 +103,35 @@ bool desenharPaginas(const TrabalhoEtiquetas& trabalho, QPrinter& impressora, co
         }
         if (janelaProgresso->wasCanceled()) {
             p.end();
-            return false;
+            return Fim::Cancelado;
         }
     }
-    p.end();
-    return true;
+    return p.end() ? Fim::Completo : Fim::Falhou;
+}
+
+// A PDF file is written beside its place and put there only whole: a full disk, a folder that refuses
+// it or the end of the program in the middle leave no part of a file, and a file there before stays.
+ImpressaoEtiquetas::Resultado imprimirEmArquivo(const TrabalhoEtiquetas& trabalho, QPrinter& impressora,
+                                                const DestinoImpressao& destino, QWidget* janela)
+{
+    ArquivoSeguro arquivo(impressora.outputFileName());
+    if (!arquivo.abrir()) {
+        erro(arquivo.erro());
+        return ImpressaoEtiquetas::Resultado::Falhou;
+    }
+    QPrintEngine* motor = impressora.printEngine();
+    motor->setProperty(QPrintEngine::PPK_OutputFileName, arquivo.temporario());
+    const auto restaurar =
+        qScopeGuard([&] { motor->setProperty(QPrintEngine::PPK_OutputFileName, arquivo.destino()); });
+    const Fim fim = desenharPaginas(trabalho, impressora, destino, janela);
+    if (fim == Fim::Cancelado)
+        return ImpressaoEtiquetas::Resultado::Cancelado; // a part of a job is no job
+    if (fim == Fim::Completo && arquivo.concluirPdf())
+        return ImpressaoEtiquetas::Resultado::Impresso;
+    erro(arquivo.erro().isEmpty()
+             ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo.destino())
+             : arquivo.erro());
+    return ImpressaoEtiquetas::Resultado::Falhou;
 }
 
 } // namespace
@@ -108,15 +140,18 @@ ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquet
                                                            QPrinter& impressora, QWidget* janela)
 {
     const DestinoImpressao destino = DestinoDaImpressora::para(impressora, trabalho.definicao());
-    if (!VerificacaoAntesDeImprimir::liberar(trabalho, destino.dpi))
-        return Resultado::Recusado; // nothing begun, nothing printed
-
-    if (DestinoDaImpressora::ehArquivoPdf(impressora)) {
-        if (desenharPaginas(trabalho, impressora, destino, janela))
-            return Resultado::Impresso;
-        QFile::remove(impressora.outputFileName()); // a part of a job is no job
+    // Nothing begun, nothing printed, unless the check lets the job go.
+    switch (VerificacaoAntesDeImprimir::liberar(trabalho, destino.dpi, janela)) {
+    case VerificacaoAntesDeImprimir::Decisao::Liberado:
+        break;
+    case VerificacaoAntesDeImprimir::Decisao::Recusado:
+        return Resultado::Recusado;
+    case VerificacaoAntesDeImprimir::Decisao::Cancelado:
         return Resultado::Cancelado;
     }
+
+    if (DestinoDaImpressora::ehArquivoPdf(impressora))
+        return imprimirEmArquivo(trabalho, impressora, destino, janela);
 
     // The pages go to a file of our own, in the printer's format; the spooler gets it when it is whole.
     QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/rotulim-impressao-XXXXXX"));
@@ -125,23 +160,29 @@ ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquet
     arquivo.close();
     QPrintEngine* motor = impressora.printEngine();
     motor->setProperty(QPrintEngine::PPK_OutputFileName, arquivo.fileName());
-    bool completo = false;
+    Fim fim = Fim::Falhou;
     try {
-        completo = desenharPaginas(trabalho, impressora, destino, janela);
+        fim = desenharPaginas(trabalho, impressora, destino, janela);
     } catch (...) {
         motor->setProperty(QPrintEngine::PPK_OutputFileName, QString());
         throw;
     }
     motor->setProperty(QPrintEngine::PPK_OutputFileName, QString());
-    if (!completo)
+    if (fim == Fim::Cancelado)
         return Resultado::Cancelado;
+    // A part of a job never reaches the printer.
+    if (fim == Fim::Falhou || !ArquivoSeguro::pdfCompleto(arquivo.fileName())) {
+        erro(QStringLiteral("Não foi possível preparar a impressão das etiquetas: o arquivo temporário em %1 "
+                            "ficou incompleto. Verifique o espaço livre no disco. Nada foi enviado à "
+                            "impressora.")
+                 .arg(QDir::tempPath()));
+        return Resultado::Falhou;
+    }
     const QString titulo =
         impressora.docName().isEmpty() ? QStringLiteral("Etiquetas") : impressora.docName();
     if (ImpressoraCups::enviarPdf(impressora.printerName(), arquivo.fileName(), titulo,
                                   opcoesDoTrabalho(impressora)))
         return Resultado::Impresso;
-    ExibirMensagem(QStringLiteral("Erro!"),
-                   QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(impressora.printerName()),
-                   {QStringLiteral("OK")}, 2);
+    erro(QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(impressora.printerName()));
     return Resultado::Falhou;
 }

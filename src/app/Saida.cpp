@@ -1,5 +1,7 @@
 #include "app/Saida.h"
 
+#include "data/ArquivoSeguro.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -33,5 +35,6 @@ void Saida::encerrarJa(int codigo)
         return;
     }
     std::fflush(nullptr);
+    ArquivoSeguro::removerPendentes(); // the exit handlers that would do it do not run
     ::_exit(codigo);
 }

@@ -215,6 +215,7 @@ void TfrmRotulim::ligarGeracao()
         return ImagensJanela{m_detalhes->imagemProduto(), m_detalhes->comImagem(), m_logo->imagemLogo()};
     };
     m_geracao = std::make_unique<GeracaoEtiquetas>(m_dm->FB, fonte, this);
+    m_geracao->definirAvisoNumeros([this] { m_detalhes->visaoEtiqueta()->agendar(); });
     connect(m_detalhes->btnGera(), &QPushButton::clicked, this, [this] { m_geracao->GerarEtiquetas(); });
     connect(m_listagem, &AbaListagem::geracaoPedida, this, [this](const QVector<int>& linhas) {
         QVector<QVariant> ids;

@@ -1,9 +1,11 @@
 #include "ConfiguracaoTeste.h"
 #include "Versao.h"
 #include "TesteGui.h"
+#include "data/ArquivoSeguro.h"
 #include "data/FbConnection.h"
 #include "fixtures/BancoTeste.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -88,6 +90,7 @@ private slots:
     void inicioComEntradaRuim_data();
     void inicioComEntradaRuim();
     void sigtermDuranteEsperaDoServidor();
+    void sigtermDuranteImpressaoEmPdf();
 };
 
 void TesteExecutavel::semTelaExplicaComoRodar()
@@ -420,6 +423,57 @@ void TesteExecutavel::sigtermDuranteEsperaDoServidor()
     qInfo("terminou %lld ms após o SIGTERM", relogio.elapsed());
     QCOMPARE(programa.processo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(programa.processo.exitCode(), 0);
+}
+
+// The session ending (SIGTERM) in the middle of a long print to a PDF file, started from the program's
+// windows (the list's labels, the preview's "Imprimir", the print dialog): the program ends in order and
+// the folder keeps no part of the file (a whole one, had it finished first).
+void TesteExecutavel::sigtermDuranteImpressaoEmPdf()
+{
+    std::unique_ptr<BancoTeste> banco = BancoTeste::embutido();
+    {
+        FbConnection fb;
+        fb.open(banco->settings());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q38) VALUES "
+                                  "(1, 'R1', 'Azul', 'Bota', '60 x 30 - Sem Código Barras', 9000)"));
+    }
+    ConfiguracaoTeste configuracao;
+    configuracao.escreverIni(banco->arquivo());
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("etiquetas.pdf"));
+    const auto bytesNaPasta = [&pasta] {
+        qint64 total = 0;
+        for (const QFileInfo& f :
+             QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            total += f.size();
+        return total;
+    };
+
+    Programa programa;
+    programa.iniciar(configuracao.base(), {},
+                     {{QStringLiteral("LD_PRELOAD"), QStringLiteral(ROTULIM_PILOTO_IMPRESSAO)},
+                      {QStringLiteral("ROTULIM_PILOTO_PDF"), destino}});
+    // Well into the pages, with the progress window up.
+    constexpr qint64 kMeioDoPdf = 1024 * 1024;
+    QElapsedTimer espera;
+    espera.start();
+    while (bytesNaPasta() < kMeioDoPdf && programa.processo.state() == QProcess::Running &&
+           espera.elapsed() < 120000)
+        programa.processo.waitForFinished(20);
+    const QString saida = QString::fromUtf8(programa.processo.readAllStandardError());
+    QVERIFY2(programa.processo.state() == QProcess::Running && bytesNaPasta() >= kMeioDoPdf,
+             qPrintable(saida));
+    const qint64 escritos = bytesNaPasta();
+    QVERIFY2(programa.terminar(30000), "SIGTERM did not end the program");
+    QCOMPARE(programa.processo.exitStatus(), QProcess::NormalExit);
+    const QStringList restos =
+        QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    qInfo("%lld bytes escritos antes do SIGTERM; ficaram: %s", escritos,
+          qPrintable(restos.join(QLatin1Char(' '))));
+    if (restos == QStringList{QStringLiteral("etiquetas.pdf")})
+        QVERIFY(ArquivoSeguro::pdfCompleto(destino));
+    else
+        QVERIFY2(restos.isEmpty(), qPrintable(restos.join(QLatin1Char(' '))));
 }
 
 ROTULIM_TESTE_GUI(TesteExecutavel)

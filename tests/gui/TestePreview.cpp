@@ -6,6 +6,7 @@
 #include "fixtures/Decodificador.h"
 #include "fixtures/Pagina.h"
 #include "fixtures/ServidorCups.h"
+#include "fixtures/ServidorTeste.h"
 #include "labels/Ean13.h"
 #include "labels/GeradorEtiquetas.h"
 #include "labels/TiposEtiqueta.h"
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -134,7 +136,54 @@ void cancelarQuandoComecar(bool* cancelado)
     espera->start();
 }
 
+// A tmpfs of the test's own, mounted with these options (root only); unmounted at the end.
+struct DiscoProprio
+{
+    QTemporaryDir ponto;
+    bool montado = false;
+
+    bool montar(const QString& opcoes)
+    {
+        montado = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     opcoes, QStringLiteral("tmpfs"), ponto.path()}) == 0;
+        return montado;
+    }
+    bool remontar(const QString& opcoes)
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,") + opcoes, ponto.path()}) ==
+               0;
+    }
+    ~DiscoProprio()
+    {
+        if (montado)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), ponto.path()});
+    }
+};
+
+// Every file of a folder, hidden ones too, with its contents.
+QMap<QString, QByteArray> conteudo(const QString& pasta)
+{
+    QMap<QString, QByteArray> arquivos;
+    for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile arquivo(f.filePath());
+        arquivo.open(QIODevice::ReadOnly);
+        arquivos.insert(f.fileName(), arquivo.readAll());
+    }
+    return arquivos;
+}
+
 } // namespace
+
+#define EXIGIR_ROOT()                                                                                        \
+    do {                                                                                                     \
+        if (::geteuid() != 0) {                                                                              \
+            if (ServidorTeste::emCI())                                                                       \
+                QFAIL("mounting a small file system needs root, which CI has");                              \
+            QSKIP("mounting a small file system needs root");                                                \
+        }                                                                                                    \
+    } while (0)
 
 // The preview window: pages as the job lays them out, navigation, zoom, and what it prints.
 class TestePreview : public QObject
@@ -407,6 +456,86 @@ private slots:
             QCOMPARE(cups->conexoes(), 0);
             QVERIFY(QDir::temp().entryList({QStringLiteral("rotulim-impressao-*")}).isEmpty());
         }
+        QVERIFY(dialogos.mensagens().isEmpty());
+        fechar(p);
+    }
+
+    // A PDF that cannot be written whole leaves the folder as it was (a file there before untouched, no
+    // part of the new one) and the window says so; it never counts as printed.
+    void pdfQueNaoPodeSerGravado_data()
+    {
+        QTest::addColumn<QString>("disco");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("disco cheio") << QStringLiteral("size=256k")
+                                     << QStringLiteral("não há espaço livre no disco");
+        QTest::newRow("pasta só de leitura") << QStringLiteral("ro") << QStringLiteral("não aceita gravação");
+    }
+    void pdfQueNaoPodeSerGravado()
+    {
+        QFETCH(QString, disco);
+        QFETCH(QString, motivo);
+        EXIGIR_ROOT();
+        DiscoProprio pasta;
+        QVERIFY(pasta.montar(QStringLiteral("size=256k")));
+        const QString destino = pasta.ponto.filePath(QStringLiteral("etiquetas.pdf"));
+        QFile anterior(destino);
+        QVERIFY(anterior.open(QIODevice::WriteOnly));
+        anterior.write("%PDF-1.4 da semana passada");
+        anterior.close();
+        if (disco == QLatin1String("ro"))
+            QVERIFY(pasta.remontar(QStringLiteral("ro")));
+        const QMap<QString, QByteArray> antes = conteudo(pasta.ponto.path());
+
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Sem Código Barras"), 2000));
+        ImpressoraPdf pdf(destino);
+        QCOMPARE(p->imprimirEm(pdf), ImpressaoEtiquetas::Resultado::Falhou);
+        QCOMPARE(conteudo(pasta.ponto.path()), antes);
+        QCOMPARE(dialogos.mensagens().size(), 1);
+        const QString texto = dialogos.mensagens()[0].texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1").arg(destino)) &&
+                     texto.contains(motivo),
+                 qPrintable(texto));
+        QCOMPARE(pdf.outputFileName(), destino);
+        fechar(p);
+    }
+
+    // A job with a number per label is read back under a progress window with "Cancelar", with the
+    // windows answering meanwhile; cancelled there, nothing is printed.
+    void conferenciaLongaComCancelar_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("até o fim") << false;
+        QTest::newRow("cancelada") << true;
+    }
+    void conferenciaLongaComCancelar()
+    {
+        QFETCH(bool, cancelar);
+        QTemporaryDir pasta;
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Com Código Barras"), 300));
+        ImpressoraPdf pdf(pasta.filePath(QStringLiteral("e.pdf")));
+        int respostas = 0;
+        QTimer vigia;
+        vigia.setInterval(5);
+        connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QProgressDialog*>(w);
+                if (!d || !d->isVisible() ||
+                    d->labelText() != QStringLiteral("Conferindo os códigos de barras..."))
+                    continue;
+                // Pressed once the window has answered twice, however fast the reading goes.
+                if (++respostas == 2 && cancelar)
+                    d->findChild<QPushButton*>()->click();
+            }
+        });
+        vigia.start();
+        const ImpressaoEtiquetas::Resultado resultado = p->imprimirEm(pdf);
+        vigia.stop();
+        QVERIFY2(respostas >= 2, qPrintable(QString::number(respostas)));
+        QCOMPARE(resultado, cancelar ? ImpressaoEtiquetas::Resultado::Cancelado
+                                     : ImpressaoEtiquetas::Resultado::Impresso);
+        QCOMPARE(QFile::exists(pdf.outputFileName()), !cancelar);
         QVERIFY(dialogos.mensagens().isEmpty());
         fechar(p);
     }

@@ -1,4 +1,5 @@
 #include "JanelaTeste.h"
+#include "Previews.h"
 #include "TesteGui.h"
 #include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -88,6 +90,8 @@ private slots:
     void redesenhaACadaEditor();
     void legenda();
     void nenhumNumeroEmitido();
+    void numeroEmitidoApareceNaHora_data();
+    void numeroEmitidoApareceNaHora();
     void textoQueNaoCabeMarcado();
     void zebraComoORenderizador();
     void naoCobreNenhumControle();
@@ -215,6 +219,45 @@ void TesteVisaoEtiqueta::nenhumNumeroEmitido()
     QCOMPARE(lidos[0].texto, QStringLiteral("2000000000015"));
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 1);
     janela.clicar(QStringLiteral("btnCancelar"));
+}
+
+void TesteVisaoEtiqueta::numeroEmitidoApareceNaHora_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("Gerar Etiqueta") << QStringLiteral("btnGera");
+    QTest::newRow("Gerar Etiquetas da lista") << QStringLiteral("btnGeraLote");
+}
+
+// The number a generation issues for the size shown is on the label right after, with the record
+// still open as it was.
+void TesteVisaoEtiqueta::numeroEmitidoApareceNaHora()
+{
+    QFETCH(QString, botao);
+    JanelaTeste janela(umRegistro(QStringLiteral("70 x 35 - Com Código Barras")));
+    janela->show();
+    janela->listagem()->btnPesquisaClick();
+    janela->listagem()->dbgListagemDblClick();
+    QTRY_VERIFY(!visao(janela)->redesenhoPendente());
+    QVERIFY(visao(janela)->desenho().semNumero);
+
+    if (botao == QLatin1String("btnGeraLote")) {
+        janela->listagem()->dbgListagem()->selectRow(0);
+        QCOMPARE(janela->listagem()->linhasSelecionadas().size(), 1);
+    }
+    janela.clicar(botao);
+    QCOMPARE(previews().size(), 1);
+    const QString emitido =
+        janela
+            .consultar(QStringLiteral("SELECT COD_BARRAS FROM COD_BARRAS WHERE REF = 'R1' "
+                                      "AND TAMANHO = '38'"))
+            .toString();
+    QVERIFY(!emitido.isEmpty());
+    QTRY_VERIFY(!visao(janela)->desenho().semNumero);
+    QVERIFY(!visao(janela)->legenda().contains(kSemNumero));
+    const QVector<CodigoLido> lidos = lerCodigos(visao(janela)->desenho().imagem);
+    QCOMPARE(lidos.size(), 1);
+    QCOMPARE(lidos[0].texto, emitido);
+    fecharPreviews();
 }
 
 // A colour too long for its box is outlined in red on screen; the label as the renderer draws it has

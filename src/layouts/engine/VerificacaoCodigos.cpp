@@ -27,29 +27,64 @@ QString VerificacaoCodigos::ler(const QImage& imagem)
     return lido.isValid() ? QString::fromStdString(lido.text()) : QString();
 }
 
-QVector<VerificacaoCodigos::Falha> VerificacaoCodigos::falhas(const TrabalhoEtiquetas& trabalho, int dpi)
+namespace {
+
+// One distinct barcode of a job: the first label that carries it.
+struct Codigo
+{
+    const LinhaImpressao* linha;
+    const Elemento* elemento;
+    QString valor;
+};
+
+QVector<Codigo> codigosDistintos(const TrabalhoEtiquetas& trabalho)
 {
     QVector<const Elemento*> codigos;
     for (const Elemento& e : trabalho.definicao().elementos)
         if (e.visivel && e.tipo == TipoElemento::CodigoBarras)
             codigos << &e;
-    QVector<Falha> resultado;
+    QVector<Codigo> resultado;
     QSet<QPair<int, QString>> vistos;
     for (const LinhasImpressao::Grupo& grupo : trabalho.linhas().grupos()) {
-        const LinhaImpressao& linha = grupo.linha;
         for (int i = 0; i < codigos.size(); ++i) {
-            const Elemento& e = *codigos[i];
-            const QString valor = Aparar(linha.valor(e.conteudo));
+            const QString valor = Aparar(grupo.linha.valor(codigos[i]->conteudo));
             if (valor.isEmpty() || vistos.contains({i, valor}))
                 continue;
             vistos.insert({i, valor});
-            // EAN-13 reads back as its 13 digits (zint completes a 12-digit value), the others as given.
-            const auto simbolo = SimboloBarras::recente(e.simbologia, valor);
-            const QString esperado = simbolo->vazio() ? valor : simbolo->texto;
-            const QString lido = ler(Renderizador::codigoIsolado(e, valor, dpi));
-            if (lido != esperado)
-                resultado.append({linha, e.nome, valor, lido});
+            resultado.append({&grupo.linha, codigos[i], valor});
         }
+    }
+    return resultado;
+}
+
+} // namespace
+
+int VerificacaoCodigos::distintos(const TrabalhoEtiquetas& trabalho)
+{
+    return int(codigosDistintos(trabalho).size());
+}
+
+QVector<VerificacaoCodigos::Falha> VerificacaoCodigos::falhas(const TrabalhoEtiquetas& trabalho, int dpi)
+{
+    return *falhas(trabalho, dpi, {});
+}
+
+std::optional<QVector<VerificacaoCodigos::Falha>>
+VerificacaoCodigos::falhas(const TrabalhoEtiquetas& trabalho, int dpi,
+                           const std::function<bool(int feitos, int total)>& progresso)
+{
+    const QVector<Codigo> codigos = codigosDistintos(trabalho);
+    QVector<Falha> resultado;
+    for (int i = 0; i < codigos.size(); ++i) {
+        const Codigo& c = codigos[i];
+        // EAN-13 reads back as its 13 digits (zint completes a 12-digit value), the others as given.
+        const auto simbolo = SimboloBarras::recente(c.elemento->simbologia, c.valor);
+        const QString esperado = simbolo->vazio() ? c.valor : simbolo->texto;
+        const QString lido = ler(Renderizador::codigoIsolado(*c.elemento, c.valor, dpi));
+        if (lido != esperado)
+            resultado.append({*c.linha, c.elemento->nome, c.valor, lido});
+        if (progresso && !progresso(i + 1, int(codigos.size())))
+            return std::nullopt;
     }
     return resultado;
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -42,9 +43,10 @@ public:
 
 private:
     bool perguntarSeMuitas(qint64 total) const;
-    // False when the job was not sent (an error shown, or cancelled).
+    // False when the job was not sent (an error shown, or cancelled). Given erros, an error is added
+    // there instead of being shown.
     bool imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
-                       bool avisarEnvio = true);
+                       bool avisarEnvio = true, QStringList* erros = nullptr);
 
     FbConnection& m_conexao;
     FonteGeracao m_fonte;
@@ -53,4 +55,5 @@ private:
     DespachoEtiquetas m_despacho;
     std::function<QDate()> m_hoje;
     std::unique_ptr<ImpressoraRaw> m_impressoraRaw;
+    bool m_emCurso = false;
 };

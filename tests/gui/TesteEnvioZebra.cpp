@@ -241,6 +241,8 @@ private slots:
             QVERIFY(m_cups->retomar());
 
         QVERIFY2(interrompidoEm >= 0, "the send ended before it could be stopped");
+        qInfo("interrompido %lld ms após o clique; terminou %lld ms depois", interrompidoEm,
+              fim - interrompidoEm);
         // Generous bounds: they tell a window that answers from one that waits on the spooler (30 s).
         QVERIFY2(interrompidoEm < 10000,
                  qPrintable(QStringLiteral("progress window after %1 ms").arg(interrompidoEm)));

@@ -118,6 +118,10 @@ private Q_SLOTS:
         QVERIFY(cancelado);
         QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste").size(), 2, 10000);
         QCOMPARE(estadosDosTrabalhos("ZebraTeste").last(), int(IPP_JSTATE_CANCELED));
+        // Withdrawn with its document still open: the spooler never held a whole one nor started it.
+        const ServidorCups::Trabalho retirado = m_cups->trabalhos(QStringLiteral("ZebraTeste")).last();
+        QCOMPARE(retirado.kbDocumentos, 0);
+        QVERIFY(!retirado.iniciado);
     }
 
     // A printer saved as "fila/instância", as the printer list names an instance: the job goes to the

@@ -3,6 +3,7 @@
 #include "app/EditorPreco.h"
 #include "app/ExecutarProtegido.h"
 #include "app/ExibirMensagem.h"
+#include "app/FiltroCliqueDuplo.h"
 #include "app/LocalizarEditor.h"
 #include "app/PainelImagem.h"
 #include "app/VerificacaoEtiqueta.h"
@@ -165,6 +166,7 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
                              QStringLiteral("Salvar a operação em aberto"), 489, 123);
     m_btnGera = criarBotao(QStringLiteral("btnGera"), QStringLiteral("Gerar Etiqueta"),
                            QStringLiteral("Gerar Etiqueta em vídeo"), 612, 143);
+    FiltroCliqueDuplo::instalar(m_btnGera);
     ligarBotao(m_btnNovo, &AbaDetalhes::btnNovoClick);
     ligarBotao(m_btnAlterar, &AbaDetalhes::btnAlterarClick);
     ligarBotao(m_btnExcluir, &AbaDetalhes::btnExcluirClick);

@@ -1,6 +1,7 @@
 #include "app/AbaListagem.h"
 
 #include "app/ExecutarProtegido.h"
+#include "app/FiltroCliqueDuplo.h"
 #include "data/ModeloEtiquetas.h"
 
 #include <QComboBox>
@@ -152,6 +153,7 @@ AbaListagem::AbaListagem(QWidget* parent) : QWidget(parent)
     m_btnGeraLote->setGeometry(600, 47, 127, 35);
     m_btnGeraLote->setFocusPolicy(Qt::NoFocus);
     m_btnGeraLote->setEnabled(false);
+    FiltroCliqueDuplo::instalar(m_btnGeraLote);
 
     auto* decoracao = new QLabel(this);
     decoracao->setObjectName(QStringLiteral("pnlDecoracao"));

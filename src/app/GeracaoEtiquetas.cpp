@@ -1,21 +1,22 @@
 #include "app/GeracaoEtiquetas.h"
 
+#include "app/EnvioZebra.h"
 #include "app/ExibirMensagem.h"
 #include "app/PreviewEtiquetas.h"
 #include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
+#include "labels/ErroEtiqueta.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/LoteEtiquetas.h"
 #include "zebra/ImpressoraCups.h"
-#include "zebra/Impressoras.h"
-#include "zebra/ImprimirEtiquetasZebra.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <climits>
 
@@ -57,6 +58,11 @@ void GeracaoEtiquetas::definirImpressoraRaw(std::unique_ptr<ImpressoraRaw> impre
 
 void GeracaoEtiquetas::GerarEtiquetas()
 {
+    // A click that comes while a generation runs (its progress window lets events through) is dropped:
+    // it would print the same labels again.
+    if (m_emCurso)
+        return;
+    const QScopedValueRollback<bool> emCurso(m_emCurso, true);
     const QString tipo = GeradorEtiquetas::tipoLimpo(m_fonte.tipoMostrado());
     GeradorEtiquetas::TextosQuantidade quantidades;
     for (size_t i = 0; i < Tamanhos.size(); ++i)
@@ -98,6 +104,9 @@ void GeracaoEtiquetas::GerarEtiquetas()
 
 void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
 {
+    if (m_emCurso)
+        return;
+    const QScopedValueRollback<bool> emCurso(m_emCurso, true);
     LoteEtiquetas lote(m_conexao);
     // Past a second of work, a progress window with "Cancelar": reading the records, then their numbers.
     QProgressDialog progresso(QStringLiteral("Gerando etiquetas..."), QStringLiteral("Cancelar"), 0,
@@ -155,6 +164,9 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
         erro(QStringLiteral("Nada encontrado para gerar etiqueta"));
         return;
     }
+    // A Zebra job that cannot go does not stop the others: its error is told at the end, with the
+    // records left out.
+    QStringList erros;
     QImage logo;
     for (const LoteEtiquetas::Saida& saida : lote.saidas()) {
         if (saida.pagina) {
@@ -165,9 +177,11 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
         }
         if (logo.isNull())
             logo = LoteEtiquetas::logoDaConfiguracao(m_conexao);
-        imprimirZebra(saida.zebra, logo, saida.comCodigoBarras);
+        imprimirZebra(saida.zebra, logo, saida.comCodigoBarras, true, &erros);
     }
-    if (!puladas.isEmpty())
+    if (!erros.isEmpty())
+        erro((erros + puladas).join(QStringLiteral("\r\n")));
+    else if (!puladas.isEmpty())
         aviso(puladas.join(QStringLiteral("\r\n")));
 }
 
@@ -183,8 +197,15 @@ bool GeracaoEtiquetas::perguntarSeMuitas(qint64 total) const
 }
 
 bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
-                                     bool avisarEnvio)
+                                     bool avisarEnvio, QStringList* erros)
 {
+    const auto falhar = [erros](const QString& texto) {
+        if (erros)
+            erros->append(texto);
+        else
+            erro(texto);
+        return false;
+    };
     // The setting is read afresh: a printer saved a moment ago is used without restarting.
     QString impressora;
     {
@@ -192,40 +213,32 @@ bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage
         if (conf.next() && conf.indexOf(QStringLiteral("IMP_ZEBRA")) >= 0)
             impressora = Aparar(conf.value(QStringLiteral("IMP_ZEBRA")).toString());
     }
-    if (impressora.isEmpty()) {
-        erro(QStringLiteral(
+    if (impressora.isEmpty())
+        return falhar(QStringLiteral(
             "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de configuração."));
-        return false;
-    }
-    if (!Impressoras::ImpressoraExiste(impressora)) {
-        erro(QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") + impressora);
-        return false;
-    }
-    if (logo.isNull()) {
-        erro(QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
-        return false;
-    }
-    // Past a second of sending, a progress window with "Cancelar"; the window is painted meanwhile.
-    QProgressDialog progresso(QStringLiteral("Enviando etiquetas para a Zebra..."),
-                              QStringLiteral("Cancelar"), 0, int(std::min<qsizetype>(linhas.size(), INT_MAX)),
-                              m_janela);
-    progresso.setWindowTitle(QStringLiteral("Rotulim"));
-    progresso.setWindowModality(Qt::WindowModal);
-    progresso.setMinimumDuration(1000);
+    if (logo.isNull())
+        return falhar(QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
+    EnvioZebra::Resultado resultado;
     try {
-        ImprimirEtiquetasZebra(impressora, linhas, logo, comCodigoBarras, *m_impressoraRaw,
-                               [&](qsizetype feitas, qsizetype) {
-                                   progresso.setValue(int(std::min<qsizetype>(feitas, INT_MAX)));
-                                   QCoreApplication::processEvents();
-                                   return !progresso.wasCanceled();
-                               });
-    } catch (const ImpressaoCancelada&) {
-        ExibirMensagem(QStringLiteral("Rotulim"),
-                       QStringLiteral("Envio cancelado: a impressão foi retirada da fila da Zebra %1.").arg(impressora),
-                       {QStringLiteral("OK")}, 0);
-        return false;
+        resultado = EnvioZebra::enviar(*m_impressoraRaw, impressora, linhas, logo, comCodigoBarras, m_janela);
+    } catch (const ErroEtiqueta& e) {
+        if (!erros)
+            throw;
+        return falhar(QString::fromStdString(e.what()));
     }
-    progresso.reset();
+    switch (resultado) {
+    case EnvioZebra::Resultado::NaoInstalada:
+        return falhar(QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") +
+                      impressora);
+    case EnvioZebra::Resultado::Cancelado:
+        ExibirMensagem(
+            QStringLiteral("Rotulim"),
+            QStringLiteral("Envio cancelado: a impressão foi retirada da fila da Zebra %1.").arg(impressora),
+            {QStringLiteral("OK")}, 0);
+        return false;
+    case EnvioZebra::Resultado::Enviado:
+        break;
+    }
     if (avisarEnvio)
         ExibirMensagem(QStringLiteral("Ok!"),
                        QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora,

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -44,9 +45,10 @@ public:
 
 private:
     bool perguntarSeMuitas(qint64 total) const;
-    // False when the job was not sent (an error shown, or cancelled).
+    // False when the job was not sent (an error shown, or cancelled). Given erros, an error is added
+    // there instead of being shown.
     bool imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
-                       bool avisarEnvio = true);
+                       bool avisarEnvio = true, QStringList* erros = nullptr);
 
     FbConnection& m_conexao;
     FonteGeracao m_fonte;
@@ -56,4 +58,5 @@ private:
     std::function<QDate()> m_hoje;
     std::unique_ptr<ImpressoraRaw> m_impressoraRaw;
     std::function<void()> m_avisoNumeros;
+    bool m_emCurso = false;
 };

@@ -11,6 +11,7 @@
 namespace {
 int g_canos[2] = {-1, -1};
 bool g_semEsperar = false;
+std::function<void()> g_retirada;
 
 void aoSinal(int)
 {
@@ -28,8 +29,13 @@ SinaisTermino::SinaisTermino(QObject* parent) : QObject(parent)
         char c;
         while (::read(g_canos[0], &c, 1) > 0) {
         }
+        if (g_retirada) {
+            const std::function<void()> retirar = g_retirada;
+            retirar();
+            Saida::encerrar(0);
+        }
         // A wait on another thread inside the database client: its exit handlers would wait for it.
-        if (g_semEsperar)
+        else if (g_semEsperar)
             Saida::encerrarJa(0);
         // A modal dialog runs its own loop, which quit() does not end: then leave at once.
         else if (QApplication::activeModalWidget())
@@ -48,4 +54,9 @@ SinaisTermino::SinaisTermino(QObject* parent) : QObject(parent)
 void SinaisTermino::encerrarSemEsperar(bool sim)
 {
     g_semEsperar = sim;
+}
+
+void SinaisTermino::definirRetirada(std::function<void()> retirar)
+{
+    g_retirada = std::move(retirar);
 }

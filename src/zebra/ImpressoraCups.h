@@ -5,20 +5,37 @@
 #include <QList>
 #include <QPair>
 
-// Jobs through the CUPS spooler: create the job, start one document, write it, finish; every stage that
-// was started is closed again on every path, and a job that failed part-way is cancelled. A printer named
-// "fila/instância" is that queue with the instance's saved options.
+// Jobs through the CUPS spooler: create the job, start one document, write it, finish. Every request
+// goes over a connection of its own whose waits are bounded, so a spooler that stops answering ends the
+// send with an error instead of holding the caller, and an interruption is seen within a fraction of a
+// second. A job that is stopped or fails part-way is cancelled while its document is still open, so the
+// spooler never has a whole document to print. A printer named "fila/instância" is that queue with the
+// instance's saved options.
 class ImpressoraCups : public ImpressoraRaw
 {
 public:
     using Opcoes = QList<QPair<QByteArray, QByteArray>>;
 
+    // The spooler is the one this thread's CUPS settings name now: a send made from another thread later
+    // goes to the same one.
+    ImpressoraCups();
+
     bool enviar(const QString& impressora, const QByteArray& dados) override;
     // Each part is written as it comes, so a large job never sits whole in memory.
     bool enviarEmPartes(const QString& impressora, const ProximaParte& proxima) override;
+    bool existe(const QString& impressora) override;
+    QString motivoDaFalha() const override { return m_motivo; }
 
     // A finished PDF file as one document titled titulo, read in pieces; opcoes go with the job over the
     // destination's saved ones. True only when the spooler took the whole file.
     static bool enviarPdf(const QString& impressora, const QString& arquivo, const QString& titulo,
                           const Opcoes& opcoes);
+
+    // A spooler that sends nothing for this long on one request has failed.
+    static constexpr int kSemRespostaS = 10;
+
+private:
+    QByteArray m_servidor;
+    int m_porta;
+    QString m_motivo;
 };

@@ -1,5 +1,7 @@
 #include "zebra/ImpressoraRaw.h"
 
+#include "zebra/Impressoras.h"
+
 bool ImpressoraRaw::enviarEmPartes(const QString& impressora, const ProximaParte& proxima)
 {
     QByteArray dados;
@@ -11,4 +13,9 @@ bool ImpressoraRaw::enviarEmPartes(const QString& impressora, const ProximaParte
     if (!parte.isEmpty())
         return false; // stopped
     return enviar(impressora, dados);
+}
+
+bool ImpressoraRaw::existe(const QString& impressora)
+{
+    return Impressoras::ImpressoraExiste(impressora);
 }

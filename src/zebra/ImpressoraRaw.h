@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 // A printer that takes a document of raw bytes, passed to the device unchanged.
@@ -18,4 +19,19 @@ public:
     // are gathered and sent in one go.
     using ProximaParte = std::function<bool(QByteArray& parte)>;
     virtual bool enviarEmPartes(const QString& impressora, const ProximaParte& proxima);
+
+    // False only when the printer is known not to be installed. By default the system's printer list.
+    virtual bool existe(const QString& impressora);
+    // Why the last send or check failed, as the spooler put it; empty when there is nothing to add.
+    virtual QString motivoDaFalha() const { return {}; }
+
+    // A flag another thread may set: a send or check under way then stops as soon as it can, and a job
+    // already begun is withdrawn without ever being released to the printer.
+    void definirInterrupcao(const std::atomic<bool>* parar) { m_parar = parar; }
+
+protected:
+    bool interrompido() const { return m_parar && m_parar->load(); }
+
+private:
+    const std::atomic<bool>* m_parar = nullptr;
 };

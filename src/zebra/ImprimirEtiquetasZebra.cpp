@@ -55,6 +55,10 @@ void ImprimirEtiquetasZebra(const QString& impressora, const LinhasImpressao& li
     });
     if (cancelado)
         throw ImpressaoCancelada{};
-    if (!enviado)
-        throw ErroEtiqueta(QStringLiteral("Falha ao enviar ZPL para a impressora: ") + impressora);
+    if (!enviado) {
+        QString texto = QStringLiteral("Falha ao enviar ZPL para a impressora: ") + impressora;
+        if (const QString motivo = saida.motivoDaFalha(); !motivo.isEmpty())
+            texto += QStringLiteral("\r\nMotivo: ") + motivo;
+        throw ErroEtiqueta(texto);
+    }
 }

@@ -118,6 +118,10 @@ private Q_SLOTS:
         QVERIFY(cancelado);
         QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste").size(), 2, 10000);
         QCOMPARE(estadosDosTrabalhos("ZebraTeste").last(), int(IPP_JSTATE_CANCELED));
+        // Withdrawn with its document still open: the spooler never held a whole one nor started it.
+        const ServidorCups::Trabalho retirado = m_cups->trabalhos(QStringLiteral("ZebraTeste")).last();
+        QCOMPARE(retirado.kbDocumentos, 0);
+        QVERIFY(!retirado.iniciado);
     }
 
     // A printer saved as "fila/instância", as the printer list names an instance: the job goes to the
@@ -149,10 +153,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste"), QList<int>{IPP_JSTATE_COMPLETED}, 20000);
     }
 
+    // The error names the spooler's own reason, as lp gives it.
     void filaInexistente()
     {
+        const QString motivo = m_cups->recusaDoLp(QStringLiteral("NaoExiste"));
+        QVERIFY(!motivo.isEmpty());
         QCOMPARE(imprimir(QStringLiteral("NaoExiste"), {linha(1)}),
-                 QStringLiteral("Falha ao enviar ZPL para a impressora: NaoExiste"));
+                 QStringLiteral("Falha ao enviar ZPL para a impressora: NaoExiste\r\nMotivo: ") + motivo);
     }
 
     void spoolerParado()
@@ -168,7 +175,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("linhas");
         QTest::addColumn<QImage>("imagem");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("sem impressora") << " \t" << 1 << logo() << "Impressora Zebra não configurada (campo imp_zebra vazio).";
+        QTest::newRow("sem impressora")
+            << " \t" << 1 << logo() << "Impressora Zebra não configurada (campo imp_zebra vazio).";
         QTest::newRow("sem linhas") << "ZebraTeste" << 0 << logo() << "Dataset de etiquetas está vazio.";
         QTest::newRow("sem logo") << "ZebraTeste" << 1 << QImage() << "Logo inválido. Verifique imgLogo.";
     }

@@ -1,6 +1,8 @@
 #include "zebra/ImpressoraCups.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QSize>
 #include <cups/cups.h>
 
 namespace {
@@ -22,8 +24,8 @@ Escrita escrever(const ImpressoraRaw::ProximaParte& proxima)
         const bool mais = proxima(parte);
         if (!mais && !parte.isEmpty())
             return Escrita::Parada;
-        if (!parte.isEmpty() &&
-            cupsWriteRequestData(CUPS_HTTP_DEFAULT, parte.constData(), size_t(parte.size())) != HTTP_STATUS_CONTINUE)
+        if (!parte.isEmpty() && cupsWriteRequestData(CUPS_HTTP_DEFAULT, parte.constData(),
+                                                     size_t(parte.size())) != HTTP_STATUS_CONTINUE)
             return Escrita::Falhou;
         if (!mais)
             return Escrita::Completa;
@@ -114,4 +116,21 @@ bool ImpressoraCups::enviarPdf(const QString& impressora, const QString& arquivo
             return !erro && !parte.isEmpty();
         });
     return enviado && !erro;
+}
+
+QByteArray ImpressoraCups::midia(const QPageSize& pagina)
+{
+    if (pagina.id() != QPageSize::Custom)
+        return pagina.key().toUtf8();
+    // A PDF page is in whole points. The spooler keeps a custom size in hundredths of a millimetre and
+    // hands the driver whole points with the fraction dropped: asking for the page's own millimetres
+    // (141.73 points for 50 mm) comes back a point short of the 142 written, and the page is then
+    // centred half a point off. The first hundredth above the written points comes back as exactly them.
+    const QSize pontos = pagina.sizePoints();
+    const auto milimetros = [](int pt) {
+        const qint64 centesimos = qint64(pt) * 2540 / 72 + 1;
+        return QByteArray::number(centesimos / 100) + '.' +
+               QByteArray::number(centesimos % 100).rightJustified(2, '0');
+    };
+    return "Custom." + milimetros(pontos.width()) + 'x' + milimetros(pontos.height()) + "mm";
 }

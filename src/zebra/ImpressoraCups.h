@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPair>
 
+class QPageSize;
+
 // Jobs through the CUPS spooler: create the job, start one document, write it, finish; every stage that
 // was started is closed again on every path, and a job that failed part-way is cancelled. A printer named
 // "fila/instância" is that queue with the instance's saved options.
@@ -21,4 +23,7 @@ public:
     // destination's saved ones. True only when the spooler took the whole file.
     static bool enviarPdf(const QString& impressora, const QString& arquivo, const QString& titulo,
                           const Opcoes& opcoes);
+    // The "media" option that gets a job exactly the page a PDF of this size carries, to the point, so
+    // the spooler neither centres nor scales what was drawn on the printer's dots.
+    static QByteArray midia(const QPageSize& pagina);
 };

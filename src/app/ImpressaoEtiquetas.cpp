@@ -29,7 +29,7 @@ ImpressoraCups::Opcoes opcoesDoTrabalho(QPrinter& impressora)
 {
     ImpressoraCups::Opcoes opcoes;
     const QPageLayout pagina = impressora.pageLayout();
-    opcoes.append(ImpressoraCups::Opcoes::value_type{"media", pagina.pageSize().key().toUtf8()});
+    opcoes.append(ImpressoraCups::Opcoes::value_type{"media", ImpressoraCups::midia(pagina.pageSize())});
     if (impressora.copyCount() > 1) {
         opcoes.append(
             ImpressoraCups::Opcoes::value_type{"copies", QByteArray::number(impressora.copyCount())});

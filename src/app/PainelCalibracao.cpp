@@ -199,8 +199,10 @@ void PainelCalibracao::btnImprimirTesteClick()
                 .arg(nome)
                 .toStdString());
     }
-    ExibirMensagem(
-        QStringLiteral("Informação"),
-        QStringLiteral("Etiqueta de teste enviada para a impressora %1 (%2 dpi).").arg(nome).arg(destino.dpi),
-        {QStringLiteral("OK")}, 0);
+    ExibirMensagem(QStringLiteral("Informação"),
+                   QStringLiteral("Etiqueta de teste enviada para a impressora %1 (%2 dpi).\n%3.")
+                       .arg(nome)
+                       .arg(destino.dpi)
+                       .arg(EtiquetaCalibracao::modulo(layout->definicao(), destino.dpi).descricao()),
+                   {QStringLiteral("OK")}, 0);
 }

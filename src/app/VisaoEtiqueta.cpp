@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kAlturaLegenda = 50;
+constexpr int kAlturaLegenda = 68;
 constexpr int kMargem = 4;
 const QColor kFundo(128, 128, 128);
 const QColor kMarca(220, 0, 0);
@@ -58,6 +58,8 @@ QString VisaoEtiqueta::legenda() const
     QString texto = QStringLiteral("Tamanho %1 · %2 %3 ao gerar")
                         .arg(m_desenho.tamanho, local.toString(m_desenho.total),
                              m_desenho.total == 1 ? QStringLiteral("etiqueta") : QStringLiteral("etiquetas"));
+    for (const ModuloCodigo& m : m_desenho.modulos)
+        texto += u'\n' + m.descricao();
     if (m_desenho.semLogo)
         texto += QStringLiteral("\nLogo não carregada: a etiqueta Zebra não é enviada sem ela.");
     if (m_desenho.semNumero)

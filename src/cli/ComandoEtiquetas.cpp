@@ -567,7 +567,7 @@ void ComandoEtiquetas::gerarPaginas(const TrabalhoEtiquetas& trabalho)
                                arquivo.error(), ArquivoRaw::semEspaco(arquivo.error(), QDir::tempPath()))));
             arquivo.close();
             const ImpressoraCups::Opcoes opcoes{
-                {"media", Renderizador::layoutPagina(trabalho.definicao()).pageSize().key().toUtf8()}};
+                {"media", ImpressoraCups::midia(Renderizador::layoutPagina(trabalho.definicao()).pageSize())}};
             if (!ImpressoraCups::enviarPdf(m_alvo, arquivo.fileName(),
                                            QStringLiteral("Etiquetas %1").arg(trabalho.tipo()).trimmed(),
                                            opcoes))

@@ -3,6 +3,7 @@
 #include "data/Tamanhos.h"
 #include "labels/LinhasImpressao.h"
 #include "labels/TiposEtiqueta.h"
+#include "layouts/engine/DestinoImpressao.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
 #include "zebra/CamposZebra.h"
@@ -81,6 +82,8 @@ void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const L
         p.translate(-etiqueta.left() * escala, -etiqueta.top() * escala);
         Renderizador::desenharPagina(p, layout, uma, 0, hoje);
     }
+    d.modulos =
+        ModuloCodigo::doLayout(layout.definicao(), linha, DestinoImpressao::dpiPadraoPdf(layout.definicao()));
     const QTransform paraImagem = QTransform::fromScale(escala, escala);
     for (const QRectF& caixa : Renderizador::textosQueNaoCabem(layout, linha, hoje))
         d.textosQueNaoCabem.append(

@@ -5,6 +5,7 @@
 #include "labels/RegistroEtiqueta.h"
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/ImagensJanela.h"
+#include "layouts/engine/ModuloCodigo.h"
 
 #include <QDate>
 #include <QImage>
@@ -37,6 +38,8 @@ public:
         bool semNumero = false; // a barcode type whose size has no number yet
         QRectF caixaCodigo;     // with semNumero, where the barcode goes, in the image's pixels
         QVector<QRectF> textosQueNaoCabem; // in the image's pixels
+        // Each barcode's module on the printer the layout is usually printed on (its PDF resolution).
+        QVector<ModuloCodigo> modulos;
     };
 
     // numeroConhecido: the number a size already has (by reading only), null when it has none.

@@ -1,6 +1,8 @@
 #include "zebra/ImpressoraCups.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QSize>
 #include <algorithm>
 #include <ctime>
 #include <cups/cups.h>
@@ -279,4 +281,21 @@ bool ImpressoraCups::enviarPdf(const QString& impressora, const QString& arquivo
         },
         {}, motivo);
     return enviado && !erro;
+}
+
+QByteArray ImpressoraCups::midia(const QPageSize& pagina)
+{
+    if (pagina.id() != QPageSize::Custom)
+        return pagina.key().toUtf8();
+    // A PDF page is in whole points. The spooler keeps a custom size in hundredths of a millimetre and
+    // hands the driver whole points with the fraction dropped: asking for the page's own millimetres
+    // (141.73 points for 50 mm) comes back a point short of the 142 written, and the page is then
+    // centred half a point off. The first hundredth above the written points comes back as exactly them.
+    const QSize pontos = pagina.sizePoints();
+    const auto milimetros = [](int pt) {
+        const qint64 centesimos = qint64(pt) * 2540 / 72 + 1;
+        return QByteArray::number(centesimos / 100) + '.' +
+               QByteArray::number(centesimos % 100).rightJustified(2, '0');
+    };
+    return "Custom." + milimetros(pontos.width()) + 'x' + milimetros(pontos.height()) + "mm";
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPair>
 
+class QPageSize;
+
 // Jobs through the CUPS spooler: create the job, start one document, write it, finish. Every request
 // goes over a connection of its own whose waits are bounded, so a spooler that stops answering ends the
 // send with an error instead of holding the caller, and an interruption is seen within a fraction of a
@@ -30,6 +32,9 @@ public:
     // destination's saved ones. True only when the spooler took the whole file.
     static bool enviarPdf(const QString& impressora, const QString& arquivo, const QString& titulo,
                           const Opcoes& opcoes);
+    // The "media" option that gets a job exactly the page a PDF of this size carries, to the point, so
+    // the spooler neither centres nor scales what was drawn on the printer's dots.
+    static QByteArray midia(const QPageSize& pagina);
 
     // A spooler that sends nothing for this long on one request has failed.
     static constexpr int kSemRespostaS = 10;

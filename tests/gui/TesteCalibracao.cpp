@@ -287,8 +287,11 @@ private slots:
         digitar(QStringLiteral("1,0"), QStringLiteral("0"));
         painel()->btnImprimirTeste()->click();
         QCOMPARE(mensagens().size(), 1);
+        // The test label's barcode, three dots a module at 203 dpi, against GS1's minimum for an EAN-13.
         QCOMPARE(mensagens()[0].texto,
-                 QStringLiteral("Etiqueta de teste enviada para a impressora Termica (203 dpi)."));
+                 QStringLiteral(
+                     "Etiqueta de teste enviada para a impressora Termica (203 dpi).\nMódulo do código: "
+                     "0,375 mm a 203 dpi — atende ao mínimo GS1 (0,264 mm)."));
         QTRY_VERIFY_WITH_TIMEOUT(m_cups->recebido().contains("%%EOF"), 30000);
         QVERIFY(m_cups->recebido().startsWith("%PDF"));
         QVERIFY(!QFile::exists(arquivo()));

@@ -89,6 +89,8 @@ private slots:
     void redesenhaACadaEditor_data();
     void redesenhaACadaEditor();
     void legenda();
+    void moduloDoCodigo_data();
+    void moduloDoCodigo();
     void nenhumNumeroEmitido();
     void numeroEmitidoApareceNaHora_data();
     void numeroEmitidoApareceNaHora();
@@ -180,6 +182,43 @@ void TesteVisaoEtiqueta::legenda()
     janela.achar<QComboBox>(QStringLiteral("cbbTipoEtiqueta"))->setCurrentIndex(-1);
     QTRY_COMPARE(rotulo->text(), QStringLiteral("Escolha o tipo da etiqueta para vê-la aqui."));
     QVERIFY(visao(janela)->desenho().imagem.isNull());
+    janela.clicar(QStringLiteral("btnCancelar"));
+}
+
+// The barcode's module at the resolution the type is usually printed at, against GS1's minimum for its
+// symbology; a type without a barcode says nothing of it.
+void TesteVisaoEtiqueta::moduloDoCodigo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("linha");
+    QTest::newRow("Code 128 de 1 ponto")
+        << QStringLiteral("50 x 30 - 1 Coluna - Com Código Barras")
+        << QStringLiteral("Módulo do código: 0,125 mm a 203 dpi — abaixo do mínimo GS1 (0,250 mm)");
+    QTest::newRow("GS1-128 de 2 pontos")
+        << QStringLiteral("60 x 30 - Com Código Barras")
+        << QStringLiteral("Módulo do código: 0,250 mm a 203 dpi — atende ao mínimo GS1 (0,250 mm)");
+    QTest::newRow("EAN-13 de 2 pontos")
+        << QStringLiteral("60 x 40 - Com Código Barras")
+        << QStringLiteral("Módulo do código: 0,250 mm a 203 dpi — abaixo do mínimo GS1 (0,264 mm)");
+    QTest::newRow("EAN-13 de 3 pontos")
+        << QStringLiteral("75 x 35 - Com Código Barras")
+        << QStringLiteral("Módulo do código: 0,375 mm a 203 dpi — atende ao mínimo GS1 (0,264 mm)");
+    QTest::newRow("sem código") << QStringLiteral("60 x 30 - Sem Código Barras") << QString();
+}
+
+void TesteVisaoEtiqueta::moduloDoCodigo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, linha);
+    JanelaTeste janela(umRegistro(tipo));
+    abrir(janela);
+    QTRY_VERIFY(!visao(janela)->redesenhoPendente());
+    const QStringList linhas = visao(janela)->legenda().split(u'\n');
+    const QStringList modulos = linhas.filter(QStringLiteral("Módulo"));
+    QCOMPARE(modulos, linha.isEmpty() ? QStringList() : QStringList{linha});
+    // The caption's lines all show.
+    auto* rotulo = janela.achar<QLabel>(QStringLiteral("lblVisaoEtiqueta"));
+    QVERIFY(rotulo->heightForWidth(rotulo->width()) <= rotulo->height());
     janela.clicar(QStringLiteral("btnCancelar"));
 }
 

@@ -2,13 +2,20 @@
 // or 600 dpi, exactly as the preview sends them to the spooler; Ghostscript and poppler (the rasterisers
 // of the printers' filters) turn them into a printer's raster without anti-aliasing. Every barcode of
 // every label type must decode, and every bar and space must be a whole number of modules, each module
-// the same number of dots: no error of even one dot.
+// the same number of dots: no error of even one dot. The same holds for a job printed through a real
+// spooler with its stock filters, taken as the raster the printer receives. A PDF file is also read on
+// other devices: at other resolutions, smoothed or not, every barcode still reads.
 
+#include "app/Dialogos.h"
+#include "app/ImpressaoEtiquetas.h"
 #include "fixtures/Decodificador.h"
+#include "fixtures/RasterCups.h"
+#include "fixtures/ServidorCups.h"
 #include "labels/TiposEtiqueta.h"
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/engine/ModuloCodigo.h"
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/SimboloBarras.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
@@ -17,8 +24,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -54,8 +63,10 @@ void escreverPdf(const TrabalhoEtiquetas& trabalho, int dpi, const QString& arqu
     trabalho.imprimir(impressora, destino);
 }
 
-// Every page of the PDF as a printer's raster at dpi.
-QVector<QImage> rasterizar(const QString& rasterizador, const QString& pdf, int dpi, const QString& pasta)
+// Every page of the PDF as a raster at dpi; smoothed as a screen or a viewer draws it, or in plain dots as
+// a printer's filters do.
+QVector<QImage> rasterizar(const QString& rasterizador, const QString& pdf, int dpi, const QString& pasta,
+                           bool suavizar = false)
 {
     QStringList argumentos;
     QString programa;
@@ -67,19 +78,16 @@ QVector<QImage> rasterizar(const QString& rasterizador, const QString& pdf, int 
                       QStringLiteral("-dSAFER"),
                       QStringLiteral("-sDEVICE=pgmraw"),
                       QStringLiteral("-r%1").arg(dpi),
+                      QStringLiteral("-dGraphicsAlphaBits=%1").arg(suavizar ? 4 : 1),
+                      QStringLiteral("-dTextAlphaBits=%1").arg(suavizar ? 4 : 1),
                       QStringLiteral("-sOutputFile=%1/pagina-%d.pgm").arg(pasta),
                       pdf};
     } else {
         programa = QStringLiteral("pdftoppm");
-        argumentos = {QStringLiteral("-gray"),
-                      QStringLiteral("-aa"),
-                      QStringLiteral("no"),
-                      QStringLiteral("-aaVector"),
-                      QStringLiteral("no"),
-                      QStringLiteral("-r"),
-                      QString::number(dpi),
-                      pdf,
-                      pasta + QStringLiteral("/pagina")};
+        const QString aa = suavizar ? QStringLiteral("yes") : QStringLiteral("no");
+        argumentos = {
+            QStringLiteral("-gray"), QStringLiteral("-aa"), aa,  QStringLiteral("-aaVector"),      aa,
+            QStringLiteral("-r"),    QString::number(dpi),  pdf, pasta + QStringLiteral("/pagina")};
     }
     QProcess processo;
     processo.start(programa, argumentos);
@@ -152,6 +160,45 @@ std::optional<int> moduloExato(const QImage& pagina, const CodigoLido& lido, int
     return std::nullopt;
 }
 
+// What both decoders read on the pages, and, when the pages are at the resolution they were drawn for,
+// whether every barcode lies on the dot grid.
+struct Leitura
+{
+    QSet<QString> zxing;
+    QSet<QString> zbar;
+    QStringList foraDaGrade; // "text: error of n dots"
+    QStringList modulos;     // dots per module of each barcode read
+};
+
+Leitura ler(const QVector<QImage>& paginas, bool naGrade)
+{
+    Leitura l;
+    for (const QImage& pagina : paginas) {
+        for (const CodigoLido& lido : lerCodigos(pagina)) {
+            l.zxing.insert(lido.texto);
+            if (!naGrade)
+                continue;
+            int erro = 0;
+            if (const std::optional<int> m = moduloExato(pagina, lido, erro))
+                l.modulos << QString::number(*m);
+            else
+                l.foraDaGrade << QStringLiteral("%1: erro de %2 pontos").arg(lido.texto).arg(erro);
+        }
+        // zbar wants more than a pixel per module: it reads the page as a scanner sees the printed one,
+        // each dot or pixel a square of 2 x 2.
+        for (const CodigoLido& lido : lerCodigosZbar(pagina.scaled(pagina.size() * 2, Qt::IgnoreAspectRatio)))
+            l.zbar.insert(lido.texto);
+    }
+    return l;
+}
+
+void tiposComCodigo(const std::function<void(const QString&)>& linha)
+{
+    for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
+        if (t.saida != TiposEtiqueta::Saida::Zebra && t.codigoBarras)
+            linha(t.nome.trimmed());
+}
+
 } // namespace
 
 class TstRasterImpressora : public QObject
@@ -160,14 +207,31 @@ class TstRasterImpressora : public QObject
 
     ImagensJanela m_imagens;
     DespachoEtiquetas m_despacho{[this] { return m_imagens; }};
+    std::unique_ptr<ServidorCups> m_cups;
+    QSet<QString> m_filas;
+    QStringList m_mensagens;
+
+    TrabalhoEtiquetas trabalho(const QString& tipo, const QVector<LinhaImpressao>& rotulos)
+    {
+        const auto preparo = m_despacho.preparar(tipo);
+        if (!preparo.layout)
+            qFatal("tipo sem layout: %s", qPrintable(tipo));
+        return TrabalhoEtiquetas(*preparo.layout, rotulos, QDate(2026, 12, 16), tipo);
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
         QImage figura(80, 60, QImage::Format_RGB32);
         figura.fill(QColor(0, 160, 0));
         m_imagens = {figura, true, figura};
+        Dialogos::setRespondente([this](const MensagemDialogo& m) {
+            m_mensagens << m.texto;
+            return -1;
+        });
     }
+    void cleanupTestCase() { Dialogos::setRespondente({}); }
 
     void barrasEmPontosInteiros_data()
     {
@@ -196,22 +260,110 @@ private Q_SLOTS:
         const QString pdf = pasta.filePath(QStringLiteral("etiquetas.pdf"));
         escreverPdf(trabalho, dpi, pdf);
 
-        QSet<QString> lidos;
-        QStringList modulos;
-        for (const QImage& pagina : rasterizar(rasterizador, pdf, dpi, pasta.path())) {
+        const QVector<QImage> paginas = rasterizar(rasterizador, pdf, dpi, pasta.path());
+        for (const QImage& pagina : paginas)
             QVERIFY(!pagina.isNull());
-            for (const CodigoLido& lido : lerCodigos(pagina)) {
-                lidos.insert(lido.texto);
-                int erro = 0;
-                const std::optional<int> m = moduloExato(pagina, lido, erro);
-                QVERIFY2(m, qPrintable(QStringLiteral("%1: barras fora da grade, erro de %2 pontos")
-                                           .arg(lido.texto)
-                                           .arg(erro)));
-                modulos << QString::number(*m);
-            }
+        const Leitura l = ler(paginas, true);
+        QVERIFY2(l.foraDaGrade.isEmpty(), qPrintable(QStringLiteral("barras fora da grade: ") +
+                                                     l.foraDaGrade.join(QStringLiteral("; "))));
+        const QSet<QString> esperados{rotulos[0].COD_BARRAS, rotulos[1].COD_BARRAS};
+        QCOMPARE(l.zxing, esperados);
+        QCOMPARE(l.zbar, esperados);
+        // The module the program tells the user is the one printed.
+        for (const ModuloCodigo& m : ModuloCodigo::doLayout(preparo.layout->definicao(), rotulos[0], dpi))
+            for (const QString& medido : l.modulos)
+                QCOMPARE(QString::number(m.pontos), medido);
+        qInfo("%s a %d dpi: módulo de %s pontos", qPrintable(tipo), dpi, qPrintable(l.modulos.join(u'/')));
+    }
+
+    // A job printed through a spooler with the stock filter chain of a raster printer: the raster the
+    // printer gets keeps every bar on its dots.
+    void codigosPeloSpooler_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("rasterizador");
+        tiposComCodigo([](const QString& tipo) {
+            for (const int dpi : {203, 300})
+                for (const char* r : {"gstoraster", "pdftoraster"})
+                    QTest::addRow("%s a %d dpi, %s", qPrintable(tipo), dpi, r)
+                        << tipo << dpi << QString::fromLatin1(r);
+        });
+    }
+    void codigosPeloSpooler()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, dpi);
+        QFETCH(QString, rasterizador);
+        if (!m_cups)
+            INICIAR_CUPS(m_cups);
+        const QString fila = QStringLiteral("Raster%1_%2").arg(dpi).arg(rasterizador);
+        if (!m_filas.contains(fila)) {
+            QVERIFY2(m_cups->criarFilaDeRaster(fila, dpi, rasterizador), qPrintable(m_cups->motivo()));
+            m_filas.insert(fila);
         }
-        QCOMPARE(lidos, (QSet<QString>{rotulos[0].COD_BARRAS, rotulos[1].COD_BARRAS}));
-        qInfo("%s a %d dpi: módulo de %s pontos", qPrintable(tipo), dpi, qPrintable(modulos.join(u'/')));
+        const QVector<LinhaImpressao> rotulos = linhas();
+        const TrabalhoEtiquetas t = trabalho(tipo, rotulos);
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPrinterName(fila);
+        const qsizetype antes = m_cups->recebido().size();
+        m_mensagens.clear();
+        QCOMPARE(ImpressaoEtiquetas::imprimir(t, impressora, nullptr),
+                 ImpressaoEtiquetas::Resultado::Impresso);
+        QVERIFY2(m_mensagens.isEmpty(), qPrintable(m_mensagens.join(u'\n')));
+        QVERIFY(m_cups->esperarFila(fila, 120000));
+        const QVector<QImage> paginas = paginasRasterCups(m_cups->recebido().mid(antes));
+        QCOMPARE(paginas.size(), t.paginas());
+
+        const Leitura l = ler(paginas, true);
+        QVERIFY2(l.foraDaGrade.isEmpty(), qPrintable(QStringLiteral("barras fora da grade: ") +
+                                                     l.foraDaGrade.join(QStringLiteral("; "))));
+        const QSet<QString> esperados{rotulos[0].COD_BARRAS, rotulos[1].COD_BARRAS};
+        QCOMPARE(l.zxing, esperados);
+        QCOMPARE(l.zbar, esperados);
+    }
+
+    // The preview's PDF file, drawn for its usual printer, read as a viewer or another printer draws it.
+    void pdfEmOutrasResolucoes_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("suavizar");
+        QTest::addColumn<QString>("rasterizador");
+        tiposComCodigo([](const QString& tipo) {
+            for (const int dpi : {300, 600, 1200})
+                for (const bool suavizar : {false, true})
+                    for (const char* r : {"ghostscript", "poppler"})
+                        QTest::addRow("%s a %d dpi%s, %s", qPrintable(tipo), dpi,
+                                      suavizar ? " suavizado" : "", r)
+                            << tipo << dpi << suavizar << QString::fromLatin1(r);
+        });
+    }
+    void pdfEmOutrasResolucoes()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, dpi);
+        QFETCH(bool, suavizar);
+        QFETCH(QString, rasterizador);
+        const QVector<LinhaImpressao> rotulos = linhas();
+        const TrabalhoEtiquetas t = trabalho(tipo, rotulos);
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(QStringLiteral("etiquetas.pdf"));
+        const int alvo = DestinoImpressao::dpiPadraoPdf(t.definicao());
+        escreverPdf(t, alvo, pdf);
+        // Below two pixels a module no longer keeps its width on a grid foreign to it (a dot of 203 dpi
+        // is 1.48 pixels at 300): no decoder reads it, however the bars are drawn.
+        for (const ModuloCodigo& m : ModuloCodigo::doLayout(t.definicao(), rotulos[0], alvo))
+            if (m.pontos * dpi < 2 * alvo)
+                QSKIP(qPrintable(QStringLiteral("módulo de %1 ponto(s) a %2 dpi: menos de 2 pixels a %3 dpi")
+                                     .arg(m.pontos)
+                                     .arg(alvo)
+                                     .arg(dpi)));
+
+        const Leitura l = ler(rasterizar(rasterizador, pdf, dpi, pasta.path(), suavizar), false);
+        const QSet<QString> esperados{rotulos[0].COD_BARRAS, rotulos[1].COD_BARRAS};
+        QCOMPARE(l.zxing, esperados);
+        QCOMPARE(l.zbar, esperados);
     }
 };
 

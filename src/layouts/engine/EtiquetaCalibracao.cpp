@@ -114,6 +114,11 @@ QRect EtiquetaCalibracao::caixaCodigo(const DefinicaoLayout& layout)
     return e.naPagina ? e.caixa : e.caixa.translated(contorno(layout).topLeft());
 }
 
+ModuloCodigo EtiquetaCalibracao::modulo(const DefinicaoLayout& layout, int dpi)
+{
+    return ModuloCodigo::de(elementoCodigo(layout), kCodigo, dpi);
+}
+
 QRect EtiquetaCalibracao::contorno(const DefinicaoLayout& layout)
 {
     const QSizeF pagina =

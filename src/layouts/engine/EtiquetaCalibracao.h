@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouts/engine/DestinoImpressao.h"
+#include "layouts/engine/ModuloCodigo.h"
 
 #include <QRect>
 #include <QString>
@@ -22,6 +23,9 @@ inline const QString kCodigo = QStringLiteral("7891234567895");
 QRect contorno(const DefinicaoLayout& layout);
 // Where the barcode stands, in the layout's pixels (96 per inch) from the page's corner.
 QRect caixaCodigo(const DefinicaoLayout& layout);
+
+// The module the label's barcode gets at dpi.
+ModuloCodigo modulo(const DefinicaoLayout& layout, int dpi);
 
 void desenhar(QPainter& painter, const DefinicaoLayout& layout, const DestinoImpressao& destino);
 // One page onto a printer or PDF writer; throws std::runtime_error when printing does not start or the

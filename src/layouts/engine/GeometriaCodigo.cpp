@@ -73,6 +73,7 @@ GeometriaCodigo GeometriaCodigo::calcular(const Elemento& e, const SimboloBarras
     if (moduloDispositivo < 1)
         return g; // less than a dot per module: no symbol a scanner could read, an empty box instead
     const double modulo = moduloDispositivo / escala;
+    g.pontosPorModulo = int(moduloDispositivo);
     const double larguraSimbolo = modulo * n;
     const double x0 = alinharX(e.alinhamento, area.left(), area.width(), primeiroDigito + larguraSimbolo);
     const double xBarras = ajustarAoPixel(t, x0 + primeiroDigito);

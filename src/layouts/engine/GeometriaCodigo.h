@@ -27,7 +27,8 @@ struct GeometriaCodigo
 
     std::vector<QRectF> barras;
     std::vector<Texto> textos;
-    QRectF tinta; // everything drawn
+    QRectF tinta;            // everything drawn
+    int pontosPorModulo = 0; // the grid's dots in each module
 
     bool vazio() const { return barras.empty(); }
 

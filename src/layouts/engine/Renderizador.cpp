@@ -102,12 +102,13 @@ void desenharTextoGirado(QPainter& p, const Elemento& e, const QString& texto, c
     p.restore();
 }
 
-// The bars of a barcode in whole printer dots: each bar is drawn a quarter of a dot inside its edges, so a
-// rasteriser that fills the pixels a shape touches and one that fills the pixels whose centre it covers
-// both give each bar exactly its dots.
+// The bars of a barcode in whole printer dots: each bar is drawn a twentieth of a dot inside its edges, so
+// a rasteriser that fills the pixels a shape touches and one that fills the pixels whose centre it covers
+// both give each bar exactly its dots. No more than that: a PDF is also drawn at other resolutions and
+// smoothed, where every bar comes out thinner than its space by twice the inset.
 QRectF barraEmPontos(const QTransform& grade, const QRectF& barra)
 {
-    constexpr double kRecuo = 0.25;
+    constexpr double kRecuo = 0.05;
     const QRectF r = grade.mapRect(barra);
     const double esquerda = std::round(r.left());
     const double direita = std::round(r.right());

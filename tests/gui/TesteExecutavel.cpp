@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -246,6 +247,8 @@ void TesteExecutavel::inicioComEntradaRuim_data()
         "chave PATH_BASE do arquivo rotulim.ini.");
     QTest::newRow("servidor: porta fechada") << "porta fechada" << servidor << "network request" << 12000;
     QTest::newRow("servidor aceita e não responde") << "silencioso" << servidor << "rejected" << 12000;
+    QTest::newRow("servidor descarta a conexão")
+        << "descarta" << servidor << "não aceitou a conexão" << 12000;
     QTest::newRow("credenciais legíveis por outros")
         << "credenciais" << "Rotulim: O arquivo de credenciais %3 pode ser lido por outros usuários" << "" << 5000;
 }
@@ -278,6 +281,7 @@ void TesteExecutavel::inicioComEntradaRuim()
     std::unique_ptr<BancoTeste> banco;
     FbConnection segura; // "aberto": this process holds the database
     QTcpServer ouvinte;  // "silencioso": accepts (the system does) and never answers
+    QTcpSocket enchimento; // "descarta": fills the listener's queue, so the system drops later attempts
     QString nomeBanco = base.filePath(QStringLiteral("etiquetas.fdb"));
     QString porta;
     QStringList antes;
@@ -362,6 +366,16 @@ void TesteExecutavel::inicioComEntradaRuim()
     } else if (caso == QLatin1String("silencioso")) {
         QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
         ouvinte.pauseAccepting();
+        porta = QString::number(ouvinte.serverPort());
+        nomeBanco = QStringLiteral("127.0.0.1/%1:/tmp/etiquetas.fdb").arg(porta);
+        ini(nomeBanco, QStringLiteral("Servidor"));
+    } else if (caso == QLatin1String("descarta")) {
+        // No answer at all, as from a firewall that drops the attempts: a queue of one, already taken.
+        ouvinte.setListenBacklogSize(0);
+        QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
+        ouvinte.pauseAccepting();
+        enchimento.connectToHost(QHostAddress::LocalHost, ouvinte.serverPort());
+        QVERIFY(enchimento.waitForConnected(5000));
         porta = QString::number(ouvinte.serverPort());
         nomeBanco = QStringLiteral("127.0.0.1/%1:/tmp/etiquetas.fdb").arg(porta);
         ini(nomeBanco, QStringLiteral("Servidor"));

@@ -181,8 +181,11 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
     if (lote.saidas().isEmpty())
         falhar(ErroRegistro, QStringLiteral("Nada encontrado para gerar etiqueta"));
     const LoteEtiquetas::Saida& saida = lote.saidas().first();
+    const QImage logo = zebra ? LoteEtiquetas::logoDaConfiguracao(dm.FB) : QImage();
+    // Everything is read and every number issued: the database is free while the labels are written.
+    dm.FB.close();
     if (zebra)
-        gerarZebra(saida.zebra, LoteEtiquetas::logoDaConfiguracao(dm.FB), saida.comCodigoBarras);
+        gerarZebra(saida.zebra, logo, saida.comCodigoBarras);
     else
         gerarPaginas(*saida.pagina);
 
@@ -274,6 +277,8 @@ void ComandoEtiquetas::conectar(Tdm& dm)
         AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB);
     } catch (const ErroComando&) {
         throw;
+    } catch (const FbError& e) {
+        falhar(ErroBanco, e.explicacao().isEmpty() ? e.message() : e.explicacao());
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }

@@ -354,6 +354,7 @@ void TesteExecutavel::inicioComEntradaRuim()
             QDir().mkpath(travas);
             ::chmod(QFile::encodeName(travas).constData(), 0777);
             extra.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
+            extra.insert(QStringLiteral("FIREBIRD"), QString()); // this process's, made for root
             antes = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                      QStringLiteral("--clear-groups"), QStringLiteral("--")};
         } else {

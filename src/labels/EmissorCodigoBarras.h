@@ -47,7 +47,7 @@ private:
     QString emitir(const RegistroEtiqueta& registro, const QString& tamanho);
     QString emitirNaTransacao(const RegistroEtiqueta& registro, const QString& tamanho);
     QString travarBase(); // the base, with the configuration row locked until the transaction ends
-    void desfazer(); // rolls back the transaction this emissor started, if one is open
+    void desfazer();      // rolls back the transaction this emissor started, if one is open
 
     FbConnection& m_conexao;
     std::chrono::seconds m_espera;

@@ -351,8 +351,9 @@ private Q_SLOTS:
         EmissorCodigoBarras emissor(m_fb);
         try {
             if (grupo)
-                GeradorEtiquetas::expandir(registro(), kCom60x30, quantidades({{QStringLiteral("38"), QStringLiteral("2")},
-                                                                               {QStringLiteral("39"), QStringLiteral("1")}}),
+                GeradorEtiquetas::expandir(registro(), kCom60x30,
+                                           quantidades({{QStringLiteral("38"), QStringLiteral("2")},
+                                                        {QStringLiteral("39"), QStringLiteral("1")}}),
                                            &emissor);
             else
                 emissor.codigoPara(registro(), QStringLiteral("38"));

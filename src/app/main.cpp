@@ -3,6 +3,7 @@
 #include "app/SinaisTermino.h"
 #include "app/TfrmAbertura.h"
 #include "app/TfrmRotulim.h"
+#include "data/AmbienteFirebird.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,8 @@ int main(int argc, char* argv[])
                      argc > 0 ? argv[0] : "rotulim");
         return 1;
     }
+    // Before any thread starts: the database engine's variables, read when it is loaded.
+    AmbienteFirebird::preparar();
     // No other command-line argument is read, not even Qt's own.
     int argcApp = argc > 0 ? 1 : 0;
     AplicacaoRotulim app(argcApp, argv);

@@ -232,6 +232,8 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
     if (lote.saidas().isEmpty())
         falhar(ErroRegistro, QStringLiteral("Nada encontrado para gerar etiqueta"));
     const LoteEtiquetas::Saida& saida = lote.saidas().first();
+    // Everything is read and every number issued: the database is free while the labels are written.
+    dm.FB.close();
     if (zebra) {
         gerarZebra(saida.zebra, logo, saida.comCodigoBarras);
     } else {

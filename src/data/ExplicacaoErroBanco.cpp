@@ -1,8 +1,10 @@
 #include "data/ExplicacaoErroBanco.h"
 
+#include "data/AmbienteFirebird.h"
 #include "data/FbConnectionSettings.h"
 #include "data/FbError.h"
 
+#include <QDir>
 #include <cerrno>
 #include <ibase.h>
 
@@ -21,6 +23,15 @@ bool servidorInacessivel(const FbError& e)
 {
     return e.hasCode(isc_network_error) || e.hasCode(isc_net_connect_err) || e.hasCode(isc_connect_reject) ||
            e.hasCode(isc_net_event_connect_timeout);
+}
+
+// The engine could not use its lock folder (it names the folder, with a slash at the end).
+bool falhaNaPastaDeTravas(const FbError& e)
+{
+    if (!e.hasCode(isc_sys_request))
+        return false;
+    const QString travas = QDir::cleanPath(AmbienteFirebird::pastaTravas());
+    return e.message().contains(travas + QLatin1Char('/')) || e.message().endsWith(travas);
 }
 
 } // namespace
@@ -47,11 +58,23 @@ QString ExplicacaoErroBanco::aoAbrir(const FbError& e, const FbConnectionSetting
                               "arquivo credentials.ini.")
             .arg(banco);
     if (e.hasCode(isc_already_opened))
-        return QStringLiteral("O banco de dados %1 já está aberto em outro programa (outra cópia do Rotulim, "
-                              "neste ou em outro computador). Na conexão local o banco só pode ser aberto "
-                              "por um programa de cada vez: feche a outra cópia ou, para usar o banco em "
-                              "vários computadores, use um servidor Firebird.")
+        return QStringLiteral(
+                   "O banco de dados %1 está aberto por um programa que não permite usá-lo ao mesmo "
+                   "tempo: um servidor Firebird, uma versão anterior do Rotulim ou o Rotulim de "
+                   "outro usuário do sistema. Feche esse programa; se um servidor Firebird usa este "
+                   "banco, configure o Rotulim para usá-lo pelo servidor (CONEXAO=Servidor no "
+                   "arquivo rotulim.ini).")
             .arg(banco);
+    if (falhaNaPastaDeTravas(e)) {
+        QString texto = QStringLiteral("O Firebird não pôde usar a sua pasta de travas %1. Dê ao usuário do "
+                                       "sistema permissão de escrita nessa pasta ou indique outra pasta na "
+                                       "variável de ambiente FIREBIRD_LOCK.")
+                            .arg(QDir::cleanPath(AmbienteFirebird::pastaTravas()));
+        if (!AmbienteFirebird::problema().isEmpty())
+            texto += QStringLiteral(" A pasta própria do Rotulim não pôde ser preparada: %1.")
+                         .arg(AmbienteFirebird::problema());
+        return texto;
+    }
     if (e.osError() == ENOENT)
         return QStringLiteral(
                    "O banco de dados %1 não foi encontrado. %2 ou restaure uma cópia de segurança.")

@@ -1,5 +1,6 @@
 #include "data/FbConnection.h"
 
+#include "data/ContatoServidor.h"
 #include "data/FbError.h"
 #include "data/FbMessage.h"
 #include "data/FbNamedParams.h"
@@ -72,6 +73,9 @@ void FbConnection::open(const FbConnectionSettings& settings)
     close();
     m_settings = settings;
     FbLibrary& library = FbLibrary::load(settings.libraryFile);
+    // The attach's own timeout starts only once the server took the connection.
+    if (!settings.embedded)
+        ContatoServidor::conferir(settings.database, settings.connectTimeoutSeconds);
     const std::vector<unsigned char> dpb = buildDpb(library, settings, {});
     Firebird::IAttachment* attachment = fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = library.provider();

@@ -11,7 +11,7 @@ struct FbConnectionSettings
     QString user = QStringLiteral("SYSDBA");
     QString password;
     bool embedded = false;
-    // How long a server may take to accept and answer the attach, in seconds; 0 keeps the client's own
-    // default (three minutes).
+    // How long a server may take to take the connection, and then to answer the attach, in seconds; 0
+    // keeps the client's own defaults (the system's TCP connect, then three minutes).
     int connectTimeoutSeconds = 0;
 };

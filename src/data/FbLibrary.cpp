@@ -1,5 +1,6 @@
 #include "data/FbLibrary.h"
 
+#include "data/AmbienteFirebird.h"
 #include "data/FbError.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ FbLibrary& FbLibrary::load(const QString& file)
     if (auto it = loaded.find(file); it != loaded.end())
         return *it->second;
     guardarSinais();
+    // The lock folder, read when the engine starts.
+    AmbienteFirebird::preparar();
 
     void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -70,6 +73,10 @@ FbLibrary& FbLibrary::load(const QString& file)
                           "FbLibrary", "O arquivo \"%1\" não é uma biblioteca cliente do Firebird 3 ou mais nova.")
                           .arg(file));
     }
+    // The library reads its root folder at its first call, not when it is loaded.
+    Dl_info origem{};
+    if (dladdr(reinterpret_cast<void*>(getMaster), &origem) && origem.dli_fname)
+        AmbienteFirebird::prepararRaiz(QFile::decodeName(origem.dli_fname));
     auto library = std::unique_ptr<FbLibrary>(new FbLibrary(file, getMaster()));
     return *loaded.emplace(file, std::move(library)).first->second;
 }

@@ -6,8 +6,13 @@
 #include "labels/Ean13.h"
 #include "labels/ErroEtiqueta.h"
 
+#include <utility>
+
 const QString EmissorCodigoBarras::kOutroComputador =
     QStringLiteral("Outro computador está imprimindo etiquetas neste momento. Aguarde e tente novamente.");
+
+const QString EmissorCodigoBarras::kEdicaoAberta =
+    QStringLiteral("Uma edição está em andamento: salve ou cancele a edição antes de gerar etiquetas.");
 
 QString EmissorCodigoBarras::codigoPara(const RegistroEtiqueta& registro, const QString& tamanho)
 {
@@ -43,9 +48,10 @@ void EmissorCodigoBarras::iniciarGrupo()
 
 void EmissorCodigoBarras::concluirGrupo()
 {
-    if (m_grupo && m_conexao.inTransaction()) {
+    if (m_grupo && m_transacaoPropria) {
         try {
             m_conexao.commit();
+            m_transacaoPropria = false;
         } catch (...) {
             desfazerGrupo();
             throw;
@@ -67,8 +73,12 @@ void EmissorCodigoBarras::desfazerGrupo()
 QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QString& tamanho)
 {
     // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
-    if (!m_grupo || !m_conexao.inTransaction())
+    if (!m_transacaoPropria) {
+        if (m_conexao.inTransaction())
+            throw ErroEtiqueta(kEdicaoAberta);
         m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
+        m_transacaoPropria = true;
+    }
     m_novo = false;
     try {
         const QString numero = emitirNaTransacao(registro, tamanho);
@@ -77,6 +87,7 @@ QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QStr
             return numero;
         }
         m_conexao.commit();
+        m_transacaoPropria = false;
         m_emitidos += m_novo ? 1 : 0;
         return numero;
     } catch (...) {
@@ -129,7 +140,7 @@ QString EmissorCodigoBarras::travarBase()
 
 void EmissorCodigoBarras::desfazer()
 {
-    if (!m_conexao.inTransaction())
+    if (!std::exchange(m_transacaoPropria, false) || !m_conexao.inTransaction())
         return;
     try {
         m_conexao.rollback();

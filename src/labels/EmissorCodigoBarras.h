@@ -12,12 +12,15 @@ class FbConnection;
 // locks the configuration row, re-reads the base and the issued numbers, stores the COD_BARRAS row and
 // advances the base: two copies of the program can never issue the same number. While another copy holds
 // the row, the issue waits for it, up to a few seconds; when the wait runs out it fails with
-// kOutroComputador. Any failure rolls back and leaves nothing behind.
+// kOutroComputador. Any failure rolls back and leaves nothing behind. The emissor commits and rolls back
+// only the transaction it started: while the connection is in another one (a record being edited), it
+// issues nothing and fails with kEdicaoAberta, leaving that transaction as it was.
 class EmissorCodigoBarras
 {
 public:
     static constexpr std::chrono::seconds kEsperaPadrao{5};
     static const QString kOutroComputador;
+    static const QString kEdicaoAberta;
 
     explicit EmissorCodigoBarras(FbConnection& conexao, std::chrono::seconds espera = kEsperaPadrao)
         : m_conexao(conexao), m_espera(espera)
@@ -44,12 +47,13 @@ private:
     QString emitir(const RegistroEtiqueta& registro, const QString& tamanho);
     QString emitirNaTransacao(const RegistroEtiqueta& registro, const QString& tamanho);
     QString travarBase(); // the base, with the configuration row locked until the transaction ends
-    void desfazer();
+    void desfazer();      // rolls back the transaction this emissor started, if one is open
 
     FbConnection& m_conexao;
     std::chrono::seconds m_espera;
     int m_emitidos = 0;
     bool m_novo = false; // the transaction in course stored a new number
     bool m_grupo = false;
+    bool m_transacaoPropria = false; // the connection's transaction is the one this emissor started
     int m_novosNoGrupo = 0;
 };

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -468,6 +469,75 @@ private Q_SLOTS:
         const QVector<CodigoLido> codigos = lerCodigos(QImage(caminho(lidas[0])));
         QCOMPARE(codigos.size(), 1);
         QCOMPARE(codigos[0].texto, numerosEmitidos(QStringLiteral("B2")).value(0));
+    }
+
+    // Several processes on one local database: while this one has it open, two commands issue every size
+    // of a record each at the same moment. Both succeed and no number repeats.
+    void doisComandosComOBancoAberto()
+    {
+        QStringList todos;
+        for (const TTamanho& t : Tamanhos)
+            todos << t.rotulo + QStringLiteral("=1");
+        FbResultSet aberta = m_fb.query(QStringLiteral("SELECT ID FROM ETQ"));
+        QVERIFY(aberta.next());
+        QProcess comando[2];
+        const QString refs[2] = {QStringLiteral("A1"), QStringLiteral("B2")};
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
+        for (int i = 0; i < 2; ++i) {
+            comando[i].setProcessEnvironment(ambiente);
+            comando[i].start(QStringLiteral(ROTULIM_ETIQUETAS),
+                             {"--ref", refs[i], "--cor", i == 0 ? "Preto" : "Azul", "--quantidades",
+                              todos.join(QLatin1Char(',')), "--pdf",
+                              caminho(refs[i] + QStringLiteral(".pdf")), "--json"});
+        }
+        for (QProcess& c : comando) {
+            QVERIFY(c.waitForFinished(60000));
+            QVERIFY2(c.exitStatus() == QProcess::NormalExit && c.exitCode() == 0,
+                     c.readAllStandardError().constData());
+            const QJsonObject resumo = QJsonDocument::fromJson(c.readAllStandardOutput()).object();
+            QCOMPARE(resumo.value(QStringLiteral("numerosEmitidos")).toInt(), int(Tamanhos.size()));
+        }
+        aberta.close();
+        const QVector<QString> a = numerosEmitidos(refs[0]);
+        const QVector<QString> b = numerosEmitidos(refs[1]);
+        QCOMPARE(a.size(), int(Tamanhos.size()));
+        QCOMPARE(b.size(), int(Tamanhos.size()));
+        QCOMPARE(QSet<QString>(a.begin(), a.end()).unite(QSet<QString>(b.begin(), b.end())).size(),
+                 2 * int(Tamanhos.size()));
+    }
+
+    // The command has the database only while it reads and issues: while it writes a long job, the file
+    // is no longer open in it.
+    void bancoLivreEnquantoEscreve()
+    {
+        m_fb.close();
+        QTemporaryDir pasta;
+        const QString arquivoBanco = QFileInfo(m_banco->arquivo()).canonicalFilePath();
+        QProcess comando;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
+        comando.setProcessEnvironment(ambiente);
+        comando.start(QStringLiteral(ROTULIM_ETIQUETAS), {"--ref", "A1", "--quantidades", "38=9000", "--pdf",
+                                                          pasta.filePath(QStringLiteral("muitas.pdf"))});
+        QVERIFY(comando.waitForStarted());
+        bool escrevendo = false, juntos = false;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(comando.processId());
+        while (!comando.waitForFinished(5)) {
+            bool banco = false, saida = false;
+            for (const QFileInfo& fd :
+                 QDir(fds).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                const QString alvo = fd.symLinkTarget();
+                banco = banco || alvo == arquivoBanco;
+                saida = saida || alvo.startsWith(pasta.path() + QLatin1Char('/'));
+            }
+            escrevendo = escrevendo || saida;
+            juntos = juntos || (banco && saida);
+        }
+        QCOMPARE(comando.exitCode(), 0);
+        QVERIFY2(escrevendo, "the writing of the job was never seen");
+        QVERIFY2(!juntos, "the database was open while the job was written");
+        m_fb.open(m_banco->settings());
     }
 
     // Two references, one job: the rows of both in order, their numbers issued once.

@@ -75,6 +75,10 @@ Restauracao restaurarEmOutroProcesso(const QString& modo, const QString& banco, 
     QString programa = QCoreApplication::applicationFilePath();
     QStringList argumentos;
     if (semRoot && ::geteuid() == 0) {
+        // Another user: the engine folders this process made for root are not that user's.
+        if (raizFirebird.isEmpty())
+            ambiente.remove(QStringLiteral("FIREBIRD"));
+        ambiente.remove(QStringLiteral("FIREBIRD_LOCK"));
         argumentos = {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                       QStringLiteral("--clear-groups"), programa};
         programa = QStringLiteral("setpriv");

@@ -1,5 +1,6 @@
 // The Firebird wrapper against real databases: embedded, and through the test server.
 
+#include "data/ContatoServidor.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "data/FbNumeric.h"
@@ -276,6 +277,44 @@ private Q_SLOTS:
                      qPrintable(e.message()));
             QVERIFY(!e.message().contains(QLatin1String("nao-e-esta")));
         }
+    }
+
+    // The server and port the first contact goes to, from each way a connection string names them; a
+    // local file (also a Windows drive letter) has none.
+    void enderecoDoServidor_data()
+    {
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<int>("porta");
+        QTest::newRow("servidor:caminho") << "loja:/var/lib/rotulim.fdb"
+                                          << "loja" << 3050;
+        QTest::newRow("servidor/porta:caminho") << "127.0.0.1/3051:/tmp/x.fdb"
+                                                << "127.0.0.1" << 3051;
+        QTest::newRow("porta por nome de serviço") << "loja/gds_db:/x.fdb"
+                                                   << "loja" << 3050;
+        QTest::newRow("caminho do Windows") << "loja:C:\\Dados\\x.fdb"
+                                            << "loja" << 3050;
+        QTest::newRow("IPv6 com porta") << "[::1]/3052:/x.fdb"
+                                        << "::1" << 3052;
+        QTest::newRow("inet://") << "inet://loja:3053//x.fdb"
+                                 << "loja" << 3053;
+        QTest::newRow("inet4:// sem porta") << "INET4://loja/x.fdb"
+                                            << "loja" << 3050;
+        QTest::newRow("arquivo local") << "/home/loja/rotulim.fdb"
+                                       << "" << 0;
+        QTest::newRow("letra de unidade") << "C:\\Dados\\x.fdb"
+                                          << "" << 0;
+        QTest::newRow("porta inválida") << "loja/99999:/x.fdb"
+                                        << "loja" << 0;
+    }
+    void enderecoDoServidor()
+    {
+        QFETCH(QString, banco);
+        QFETCH(QString, servidor);
+        QFETCH(int, porta);
+        const ContatoServidor::Endereco e = ContatoServidor::enderecoDe(banco);
+        QCOMPARE(e.servidor, servidor);
+        QCOMPARE(int(e.porta), porta);
     }
 
     void parametrosNomeados()

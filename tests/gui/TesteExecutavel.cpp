@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -22,13 +24,17 @@ struct Programa
     QElapsedTimer relogio;
 
     void iniciar(const QString& configuracao, const QStringList& antes = {},
-                 const QMap<QString, QString>& extra = {})
+                 const QMap<QString, QString>& extra = {}) // a null value removes the variable
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao);
-        for (auto i = extra.begin(); i != extra.end(); ++i)
-            ambiente.insert(i.key(), i.value());
+        for (auto i = extra.begin(); i != extra.end(); ++i) {
+            if (i.value().isNull())
+                ambiente.remove(i.key());
+            else
+                ambiente.insert(i.key(), i.value());
+        }
         processo.setProcessEnvironment(ambiente);
         relogio.start();
         if (antes.isEmpty())
@@ -91,6 +97,7 @@ private slots:
     void inicioComEntradaRuim();
     void sigtermDuranteEsperaDoServidor();
     void sigtermDuranteImpressaoEmPdf();
+    void janelaEComandoNoMesmoBanco();
 };
 
 void TesteExecutavel::semTelaExplicaComoRodar()
@@ -232,12 +239,21 @@ void TesteExecutavel::inicioComEntradaRuim_data()
         << "Rotulim: Sem permissão para abrir o banco de dados %1. Dê ao usuário do sistema permissão de "
            "leitura e escrita no arquivo e na sua pasta."
         << "Permission denied" << 5000;
-    QTest::newRow("banco aberto por outro programa")
+    QTest::newRow("banco aberto por um programa que não o compartilha")
         << "aberto"
-        << "Rotulim: O banco de dados %1 já está aberto em outro programa (outra cópia do Rotulim, neste ou em "
-           "outro computador). Na conexão local o banco só pode ser aberto por um programa de cada vez: feche "
-           "a outra cópia ou, para usar o banco em vários computadores, use um servidor Firebird."
+        << "Rotulim: O banco de dados %1 está aberto por um programa que não permite usá-lo ao mesmo "
+           "tempo: um servidor Firebird, uma versão anterior do Rotulim ou o Rotulim de outro usuário do "
+           "sistema. Feche esse programa; se um servidor Firebird usa este banco, configure o Rotulim para "
+           "usá-lo pelo servidor (CONEXAO=Servidor no arquivo rotulim.ini)."
         << "already opened" << 5000;
+    // An ordinary user, without FIREBIRD_LOCK, where Firebird's own lock folder is the server's (closed to
+    // the user when the server package is installed): the program finds a folder of the user's.
+    QTest::newRow("usuário comum, sem FIREBIRD_LOCK: abre") << "sem travas" << "" << "" << 5000;
+    QTest::newRow("pasta de travas sem permissão")
+        << "travas fechadas"
+        << "Rotulim: O Firebird não pôde usar a sua pasta de travas %4. Dê ao usuário do sistema "
+           "permissão de escrita nessa pasta ou indique outra pasta na variável de ambiente FIREBIRD_LOCK."
+        << "Permission denied" << 5000;
     QTest::newRow("banco sem as tabelas do sistema")
         << "sem tabelas"
         << "Rotulim: O banco de dados %1 não tem as tabelas do Rotulim: não é um banco deste sistema ou está "
@@ -249,6 +265,8 @@ void TesteExecutavel::inicioComEntradaRuim_data()
         "chave PATH_BASE do arquivo rotulim.ini.");
     QTest::newRow("servidor: porta fechada") << "porta fechada" << servidor << "network request" << 12000;
     QTest::newRow("servidor aceita e não responde") << "silencioso" << servidor << "rejected" << 12000;
+    QTest::newRow("servidor descarta a conexão")
+        << "descarta" << servidor << "não aceitou a conexão" << 12000;
     QTest::newRow("credenciais legíveis por outros")
         << "credenciais" << "Rotulim: O arquivo de credenciais %3 pode ser lido por outros usuários" << "" << 5000;
 }
@@ -279,9 +297,11 @@ void TesteExecutavel::inicioComEntradaRuim()
              caso == QLatin1String("credenciais") ? 0644 : 0600);
 
     std::unique_ptr<BancoTeste> banco;
-    FbConnection segura; // "aberto": this process holds the database
+    QProcess segura;     // "aberto": Firebird's own isql holds the database, in the engine's default mode
     QTcpServer ouvinte;  // "silencioso": accepts (the system does) and never answers
+    QTcpSocket enchimento; // "descarta": fills the listener's queue, so the system drops later attempts
     QString nomeBanco = base.filePath(QStringLiteral("etiquetas.fdb"));
+    const QString travasFechadas = base.filePath(QStringLiteral("travas-fechadas"));
     QString porta;
     QStringList antes;
     QMap<QString, QString> extra;
@@ -337,6 +357,7 @@ void TesteExecutavel::inicioComEntradaRuim()
             QDir().mkpath(travas);
             ::chmod(QFile::encodeName(travas).constData(), 0777);
             extra.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
+            extra.insert(QStringLiteral("FIREBIRD"), QString()); // this process's, made for root
             antes = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                      QStringLiteral("--clear-groups"), QStringLiteral("--")};
         } else {
@@ -345,9 +366,37 @@ void TesteExecutavel::inicioComEntradaRuim()
     } else if (caso == QLatin1String("aberto")) {
         banco = BancoTeste::embutido();
         nomeBanco = banco->arquivo();
-        segura.open(banco->settings());
-        segura.query(QStringLiteral("select count(*) from ETQ")).close();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("FIREBIRD"));
+        const QString travas = base.filePath(QStringLiteral("travas-isql"));
+        QDir().mkpath(travas);
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
+        segura.setProcessEnvironment(ambiente);
+        segura.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), nomeBanco});
+        segura.write("select 'aberto' from rdb$database;\n"); // and holds it, waiting for more
+        while (!segura.readAllStandardOutput().contains("aberto") && segura.waitForReadyRead(10000)) {
+        }
+        QCOMPARE(segura.state(), QProcess::Running);
         ini(nomeBanco);
+    } else if (caso == QLatin1String("sem travas") || caso == QLatin1String("travas fechadas")) {
+        banco = BancoTeste::embutido();
+        QVERIFY(QFile::copy(banco->arquivo(), nomeBanco));
+        ini(nomeBanco);
+        extra.insert(QStringLiteral("FIREBIRD"), QString());
+        extra.insert(QStringLiteral("FIREBIRD_LOCK"), QString());
+        if (caso == QLatin1String("travas fechadas")) {
+            QDir().mkpath(travasFechadas);
+            ::chmod(QFile::encodeName(travasFechadas).constData(), ::geteuid() == 0 ? 0700 : 0500);
+            extra.insert(QStringLiteral("FIREBIRD_LOCK"), travasFechadas);
+        }
+        if (::geteuid() == 0) {
+            // As an ordinary user (nobody), who owns the settings and the database.
+            for (const QString& f : {pasta, pasta + QStringLiteral("/rotulim.ini"),
+                                     pasta + QStringLiteral("/credentials.ini"), nomeBanco})
+                QVERIFY(::chown(QFile::encodeName(f).constData(), 65534, 65534) == 0);
+            antes = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                     QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), QStringLiteral("--")};
+        }
     } else if (caso == QLatin1String("sem tabelas")) {
         FbConnectionSettings s;
         s.libraryFile = bibliotecaFirebird();
@@ -365,6 +414,16 @@ void TesteExecutavel::inicioComEntradaRuim()
     } else if (caso == QLatin1String("silencioso")) {
         QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
         ouvinte.pauseAccepting();
+        porta = QString::number(ouvinte.serverPort());
+        nomeBanco = QStringLiteral("127.0.0.1/%1:/tmp/etiquetas.fdb").arg(porta);
+        ini(nomeBanco, QStringLiteral("Servidor"));
+    } else if (caso == QLatin1String("descarta")) {
+        // No answer at all, as from a firewall that drops the attempts: a queue of one, already taken.
+        ouvinte.setListenBacklogSize(0);
+        QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
+        ouvinte.pauseAccepting();
+        enchimento.connectToHost(QHostAddress::LocalHost, ouvinte.serverPort());
+        QVERIFY(enchimento.waitForConnected(5000));
         porta = QString::number(ouvinte.serverPort());
         nomeBanco = QStringLiteral("127.0.0.1/%1:/tmp/etiquetas.fdb").arg(porta);
         ini(nomeBanco, QStringLiteral("Servidor"));
@@ -390,7 +449,10 @@ void TesteExecutavel::inicioComEntradaRuim()
         QString(mensagem)
             .replace(QStringLiteral("%1"), nomeBanco)
             .replace(QStringLiteral("%2"), pasta + QStringLiteral("/rotulim.ini"))
-            .replace(QStringLiteral("%3"), caso == QLatin1String("credenciais") ? pasta + QStringLiteral("/credentials.ini") : porta);
+            .replace(QStringLiteral("%3"), caso == QLatin1String("credenciais")
+                                               ? pasta + QStringLiteral("/credentials.ini")
+                                               : porta)
+            .replace(QStringLiteral("%4"), travasFechadas);
     QVERIFY2(visto.startsWith(esperado), qPrintable(visto));
     if (!detalhe.isEmpty())
         QVERIFY2(visto.contains(QStringLiteral("Detalhe técnico: ")) && visto.contains(detalhe), qPrintable(visto));
@@ -474,6 +536,65 @@ void TesteExecutavel::sigtermDuranteImpressaoEmPdf()
         QVERIFY(ArquivoSeguro::pdfCompleto(destino));
     else
         QVERIFY2(restos.isEmpty(), qPrintable(restos.join(QLatin1Char(' '))));
+}
+
+// A shop's other system calls the command while the window has the local database open: the command
+// issues a record's numbers and writes its labels, and the window keeps its database.
+void TesteExecutavel::janelaEComandoNoMesmoBanco()
+{
+    ConfiguracaoTeste configuracao;
+    const std::unique_ptr<BancoTeste> banco = BancoTeste::embutido();
+    configuracao.escreverIni(banco->arquivo());
+    configuracao.escreverCredenciais(QString(), QString());
+    {
+        FbConnection fb;
+        fb.open(banco->settings());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO, Q38) VALUES "
+                                  "(1, 'A1', 'Preto', 'Sandália', '60 x 30 - Com Código Barras', 'N', 2)"));
+    }
+
+    Programa janela;
+    janela.iniciar(configuracao.base());
+    // Until the window has the database file open.
+    const QString arquivo = QFileInfo(banco->arquivo()).canonicalFilePath();
+    auto abertoNaJanela = [&] {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(janela.processo.processId());
+        for (const QFileInfo& fd :
+             QDir(fds).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == arquivo)
+                return true;
+        return false;
+    };
+    while (!abertoNaJanela() && janela.processo.state() == QProcess::Running &&
+           janela.relogio.elapsed() < 60000)
+        QTest::qWait(100);
+    QVERIFY2(abertoNaJanela(), janela.processo.readAllStandardError().constData());
+
+    QTemporaryDir saida;
+    const QString pdf = saida.filePath(QStringLiteral("a1.pdf"));
+    QProcess comando;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao.base());
+    comando.setProcessEnvironment(ambiente);
+    comando.start(QStringLiteral(ROTULIM_ETIQUETAS), {"--ref", "A1", "--pdf", pdf, "--json"});
+    QVERIFY(comando.waitForFinished(60000));
+    QVERIFY2(comando.exitStatus() == QProcess::NormalExit && comando.exitCode() == 0,
+             comando.readAllStandardError().constData());
+    QVERIFY2(comando.readAllStandardOutput().contains("\"numerosEmitidos\":1"), "no number issued");
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    QCOMPARE(janela.processo.state(), QProcess::Running);
+    QVERIFY(abertoNaJanela());
+    FbConnection fb;
+    fb.open(banco->settings());
+    FbResultSet rs = fb.query(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SERVER_PID = ?"),
+                              {qint64(janela.processo.processId())});
+    QVERIFY(rs.next());
+    QVERIFY2(rs.value(0).toInt() > 0, "the window's attachment is gone");
+    rs.close();
+    fb.close();
+    QVERIFY2(janela.primeiroErro(0).isEmpty(), "the window reported an error");
+    QVERIFY2(janela.terminar(10000), "SIGTERM did not end the program");
 }
 
 ROTULIM_TESTE_GUI(TesteExecutavel)

@@ -53,6 +53,9 @@ const QString kCom60x30 = QStringLiteral("60 x 30 - Com Código Barras");
 const QString kOutroComputador =
     QStringLiteral("Outro computador está imprimindo etiquetas neste momento. Aguarde e tente novamente.");
 
+const QString kEdicaoAberta =
+    QStringLiteral("Uma edição está em andamento: salve ou cancele a edição antes de gerar etiquetas.");
+
 QVariant consultar(FbConnection& fb, const QString& sql)
 {
     FbResultSet rs = fb.query(sql);
@@ -330,6 +333,45 @@ private Q_SLOTS:
         QCOMPARE(emitidos(), 0);
         QCOMPARE(base(), QStringLiteral("200000000001"));
         QVERIFY(!m_fb.inTransaction());
+    }
+
+    // A record being edited holds the connection's transaction: a generation on that connection neither
+    // issues into it nor commits or rolls it back, for one size and for a record's group of sizes alike.
+    void edicaoAbertaFicaIntacta_data()
+    {
+        QTest::addColumn<bool>("grupo");
+        QTest::newRow("um tamanho") << false;
+        QTest::newRow("grupo de tamanhos") << true;
+    }
+    void edicaoAbertaFicaIntacta()
+    {
+        QFETCH(bool, grupo);
+        m_fb.startTransaction();
+        m_fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR) VALUES (900, 'EDICAO', 'Azul')"));
+        EmissorCodigoBarras emissor(m_fb);
+        try {
+            if (grupo)
+                GeradorEtiquetas::expandir(registro(), kCom60x30,
+                                           quantidades({{QStringLiteral("38"), QStringLiteral("2")},
+                                                        {QStringLiteral("39"), QStringLiteral("1")}}),
+                                           &emissor);
+            else
+                emissor.codigoPara(registro(), QStringLiteral("38"));
+            QFAIL("issued inside the edit's transaction");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), kEdicaoAberta);
+        }
+        QVERIFY(m_fb.inTransaction());
+        const QString linhaDaEdicao = QStringLiteral("SELECT COUNT(*) FROM ETQ WHERE REF = 'EDICAO'");
+        QCOMPARE(consultar(m_fb, linhaDaEdicao).toInt(), 1);
+        FbConnection outra;
+        outra.open(m_banco->settings());
+        QCOMPARE(consultar(outra, linhaDaEdicao).toInt(), 0);
+        QCOMPARE(emitidos(outra), 0);
+        m_fb.rollback();
+        QCOMPARE(consultar(outra, linhaDaEdicao).toInt(), 0);
+        QCOMPARE(consultar(m_fb, linhaDaEdicao).toInt(), 0);
+        QCOMPARE(base(), QStringLiteral("200000000001"));
     }
 
     // Two programs on one database: each issue reads the base afresh under a lock, so numbers never

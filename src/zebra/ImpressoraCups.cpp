@@ -280,3 +280,14 @@ bool ImpressoraCups::enviarPdf(const QString& impressora, const QString& arquivo
         {}, motivo);
     return enviado && !erro;
 }
+
+bool ImpressoraCups::responde(int limiteS)
+{
+    Conexao conexao(servidorDestaLinha(), limiteS, {});
+    if (!conexao.http())
+        return false;
+    conexao.comecar();
+    ippDelete(cupsDoRequest(conexao.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    // "No default printer" is an answer too.
+    return aceito(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+}

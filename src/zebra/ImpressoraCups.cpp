@@ -299,3 +299,14 @@ QByteArray ImpressoraCups::midia(const QPageSize& pagina)
     };
     return "Custom." + milimetros(pontos.width()) + 'x' + milimetros(pontos.height()) + "mm";
 }
+
+bool ImpressoraCups::responde(int limiteS)
+{
+    Conexao conexao(servidorDestaLinha(), limiteS, {});
+    if (!conexao.http())
+        return false;
+    conexao.comecar();
+    ippDelete(cupsDoRequest(conexao.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    // "No default printer" is an answer too.
+    return aceito(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+}

@@ -39,6 +39,12 @@ public:
     // A spooler that sends nothing for this long on one request has failed.
     static constexpr int kSemRespostaS = 10;
 
+    // Whether the spooler of this thread's CUPS settings answers a small request within limiteS seconds.
+    // Asked before the calls of the library (and of the toolkit's printer list) that wait on the spooler
+    // without a bound of their own; a spooler that is not running at all answers false at once.
+    static bool responde(int limiteS = kSondaS);
+    static constexpr int kSondaS = 2;
+
 private:
     QByteArray m_servidor;
     int m_porta;

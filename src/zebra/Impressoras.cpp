@@ -1,14 +1,20 @@
 #include "zebra/Impressoras.h"
 
+#include "zebra/ImpressoraCups.h"
+
 #include <QPrinterInfo>
 
+// The toolkit's printer list waits on the spooler without a bound: it is asked only of a spooler that
+// answers.
 QStringList Impressoras::instaladas()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return ImpressoraCups::responde() ? QPrinterInfo::availablePrinterNames() : QStringList();
 }
 
 int Impressoras::indiceAtual(const QStringList& instaladas)
 {
+    if (instaladas.isEmpty())
+        return -1;
     const QString padrao = QPrinterInfo::defaultPrinterName();
     return padrao.isEmpty() ? -1 : int(instaladas.indexOf(padrao));
 }

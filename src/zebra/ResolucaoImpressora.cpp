@@ -1,5 +1,7 @@
 #include "zebra/ResolucaoImpressora.h"
 
+#include "zebra/ImpressoraCups.h"
+
 #include <cmath>
 #include <cups/cups.h>
 
@@ -24,7 +26,8 @@ int ResolucaoImpressora::dpi(const QString& impressora)
     // The printer list names an instance "fila/instância".
     const QByteArray fila = impressora.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instancia = impressora.section(QLatin1Char('/'), 1).toUtf8();
-    if (fila.isEmpty())
+    // The library's lookups below wait on the spooler without a bound.
+    if (fila.isEmpty() || !ImpressoraCups::responde())
         return 0;
     cups_dest_t* destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, fila.constData(),
                                             instancia.isEmpty() ? nullptr : instancia.constData());

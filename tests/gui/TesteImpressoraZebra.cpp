@@ -14,6 +14,7 @@
 #include "fixtures/ServidorCups.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -115,6 +116,21 @@ private slots:
         // Choosing at start writes nothing.
         janela.reset();
         QCOMPARE(impZebraNoBanco(m_banco->settings()), impZebra);
+    }
+
+    // A spooler that stops answering (here: stopped by a signal) does not hold the window's start: the
+    // printer lists stay empty after a short wait instead of the library's half a minute and more.
+    void aberturaComSpoolerParado()
+    {
+        QVERIFY(m_cups->suspender());
+        QElapsedTimer relogio;
+        relogio.start();
+        auto janela = abrir(QStringLiteral("ZebraTeste"));
+        const qint64 ms = relogio.elapsed();
+        QVERIFY(m_cups->retomar());
+        QVERIFY2(ms < 15000, qPrintable(QStringLiteral("a janela levou %1 ms para abrir").arg(ms)));
+        QCOMPARE(painel(*janela)->cbbImpressora()->count(), 0);
+        QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
     }
 
     void salvarRecusa_data()

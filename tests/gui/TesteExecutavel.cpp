@@ -514,6 +514,9 @@ void TesteExecutavel::sigtermDuranteImpressaoEmPdf()
     Programa programa;
     programa.iniciar(configuracao.base(), {},
                      {{QStringLiteral("LD_PRELOAD"), QStringLiteral(ROTULIM_PILOTO_IMPRESSAO)},
+                      // In a build with AddressSanitizer its runtime then no longer comes first.
+                      {QStringLiteral("ASAN_OPTIONS"),
+                       qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")},
                       {QStringLiteral("ROTULIM_PILOTO_PDF"), destino}});
     // Well into the pages, with the progress window up.
     constexpr qint64 kMeioDoPdf = 1024 * 1024;

@@ -8,13 +8,16 @@
 #include <QThread>
 #include <algorithm>
 #include <fcntl.h>
-#include <unistd.h>
 #include <functional>
+#include <ibase.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
-std::vector<unsigned char> montar(const FbLibrary& biblioteca, unsigned tipo,
-                                  const std::function<void(Firebird::IXpbBuilder*, Firebird::ThrowStatusWrapper*)>& f)
+std::vector<unsigned char>
+montar(const FbLibrary& biblioteca, unsigned tipo,
+       const std::function<void(Firebird::IXpbBuilder*, Firebird::ThrowStatusWrapper*)>& f)
 {
     return fbCall(biblioteca, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IXpbBuilder* spb = biblioteca.util()->getXpbBuilder(st, tipo, nullptr, 0);
@@ -36,14 +39,15 @@ std::vector<unsigned char> montar(const FbLibrary& biblioteca, unsigned tipo,
 FbServicos::FbServicos(const FbConnectionSettings& settings) : m_embutido(settings.embedded)
 {
     m_biblioteca = &FbLibrary::load(settings.libraryFile);
-    const auto spb = montar(*m_biblioteca, Firebird::IXpbBuilder::SPB_ATTACH,
-                            [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
-                                b->insertString(st, isc_spb_user_name, settings.user.toUtf8().constData());
-                                if (!settings.password.isEmpty())
-                                    b->insertString(st, isc_spb_password, settings.password.toUtf8().constData());
-                                b->insertString(st, isc_spb_config,
-                                                settings.embedded ? "Providers=Engine12" : "Providers=Loopback,Remote");
-                            });
+    const auto spb =
+        montar(*m_biblioteca, Firebird::IXpbBuilder::SPB_ATTACH,
+               [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
+                   b->insertString(st, isc_spb_user_name, settings.user.toUtf8().constData());
+                   if (!settings.password.isEmpty())
+                       b->insertString(st, isc_spb_password, settings.password.toUtf8().constData());
+                   b->insertString(st, isc_spb_config,
+                                   settings.embedded ? "Providers=Engine12" : "Providers=Loopback,Remote");
+               });
     m_servico = fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = m_biblioteca->provider();
         try {
@@ -83,20 +87,22 @@ QStringList FbServicos::backup(const QString& banco, const QString& arquivo)
                                 b->insertString(st, isc_spb_bkp_file, arquivo.toUtf8().constData());
                                 b->insertTag(st, isc_spb_verbose);
                             });
-    fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) { m_servico->start(st, unsigned(spb.size()), spb.data()); });
+    fbCall(*m_biblioteca,
+           [&](Firebird::ThrowStatusWrapper* st) { m_servico->start(st, unsigned(spb.size()), spb.data()); });
     return lerSaida();
 }
 
 QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, bool substituir)
 {
-    const auto spb = montar(*m_biblioteca, Firebird::IXpbBuilder::SPB_START,
-                            [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
-                                b->insertTag(st, isc_action_svc_restore);
-                                b->insertString(st, isc_spb_bkp_file, arquivo.toUtf8().constData());
-                                b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
-                                b->insertInt(st, isc_spb_options, substituir ? isc_spb_res_replace : isc_spb_res_create);
-                                b->insertTag(st, isc_spb_verbose);
-                            });
+    const auto spb =
+        montar(*m_biblioteca, Firebird::IXpbBuilder::SPB_START,
+               [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
+                   b->insertTag(st, isc_action_svc_restore);
+                   b->insertString(st, isc_spb_bkp_file, arquivo.toUtf8().constData());
+                   b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
+                   b->insertInt(st, isc_spb_options, substituir ? isc_spb_res_replace : isc_spb_res_create);
+                   b->insertTag(st, isc_spb_verbose);
+               });
     if (m_embutido) {
         // The engine's restore asks for the next volume on standard input when a backup ends early; from
         // a terminal or an open pipe that would hang the window. Nothing in this program reads it.
@@ -106,13 +112,26 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
             ::close(nulo);
         }
     }
-    fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) { m_servico->start(st, unsigned(spb.size()), spb.data()); });
-    const QStringList linhas = lerSaida();
+    fbCall(*m_biblioteca,
+           [&](Firebird::ThrowStatusWrapper* st) { m_servico->start(st, unsigned(spb.size()), spb.data()); });
+    QStringList linhas;
+    std::optional<FbError> conexaoPerdida;
+    try {
+        lerSaida(linhas);
+    } catch (const FbError& e) {
+        // A server may drop the service's connection once a restore stopped short: what the engine said
+        // until then still tells what happened.
+        if (linhas.isEmpty() || !(e.hasCode(isc_net_read_err) || e.hasCode(isc_network_error)))
+            throw;
+        conexaoPerdida = e;
+    }
     // A backup cut short ends the service without an error of its own (it stops at a prompt for the
     // next volume); only a restore that reached its end said so.
     const bool terminou = std::any_of(linhas.begin(), linhas.end(), [](const QString& l) {
         return l.contains(QLatin1String("finishing, closing, and going home"));
     });
+    if (terminou && conexaoPerdida)
+        throw *conexaoPerdida;
     if (!terminou) {
         // The engine's last line says where it stopped ("gbak:restoring data for table ETQ").
         const QString ultima = linhas.isEmpty() ? QString() : linhas.last().trimmed();
@@ -120,11 +139,13 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
         const QRegularExpressionMatch onde = tabela.match(ultima);
         FbError erro(ultima.isEmpty() ? QStringLiteral("(o serviço não informou nada)") : ultima);
         erro.definirExplicacao(
-            QStringLiteral("A restauração não terminou: o arquivo de backup %1 está incompleto ou danificado%2. "
-                           "Use outra cópia de segurança.")
-                .arg(arquivo, onde.hasMatch()
-                                  ? QStringLiteral(" (parou ao restaurar os dados da tabela %1)").arg(onde.captured(1))
-                                  : QString()));
+            QStringLiteral(
+                "A restauração não terminou: o arquivo de backup %1 está incompleto ou danificado%2. "
+                "Use outra cópia de segurança.")
+                .arg(arquivo,
+                     onde.hasMatch()
+                         ? QStringLiteral(" (parou ao restaurar os dados da tabela %1)").arg(onde.captured(1))
+                         : QString()));
         throw erro;
     }
     return linhas;
@@ -133,11 +154,18 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
 QStringList FbServicos::lerSaida()
 {
     QStringList linhas;
+    lerSaida(linhas);
+    return linhas;
+}
+
+void FbServicos::lerSaida(QStringList& linhas)
+{
     const unsigned char pedido[] = {isc_info_svc_line};
     std::vector<unsigned char> resposta(32768); // the client counts it in 16 bits
     for (;;) {
         fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) {
-            m_servico->query(st, 0, nullptr, sizeof pedido, pedido, unsigned(resposta.size()), resposta.data());
+            m_servico->query(st, 0, nullptr, sizeof pedido, pedido, unsigned(resposta.size()),
+                             resposta.data());
         });
         const unsigned char* p = resposta.data();
         if (*p != isc_info_svc_line)
@@ -154,7 +182,8 @@ QStringList FbServicos::lerSaida()
     const unsigned char rodando[] = {isc_info_svc_running};
     for (int tentativa = 0; tentativa < 6000; ++tentativa) {
         fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) {
-            m_servico->query(st, 0, nullptr, sizeof rodando, rodando, unsigned(resposta.size()), resposta.data());
+            m_servico->query(st, 0, nullptr, sizeof rodando, rodando, unsigned(resposta.size()),
+                             resposta.data());
         });
         if (resposta[0] != isc_info_svc_running)
             break;
@@ -163,5 +192,4 @@ QStringList FbServicos::lerSaida()
             break;
         QThread::msleep(10);
     }
-    return linhas;
 }

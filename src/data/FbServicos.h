@@ -26,6 +26,8 @@ public:
 
 private:
     QStringList lerSaida();
+    // The same, filling linhas as they come: what was read is kept when the connection fails midway.
+    void lerSaida(QStringList& linhas);
 
     FbLibrary* m_biblioteca = nullptr;
     Firebird::IService* m_servico = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/DestinoDaImpressora.h"
 #include "app/ExibirMensagem.h"
+#include "app/SinaisTermino.h"
 #include "app/VerificacaoAntesDeImprimir.h"
 #include "data/ArquivoSeguro.h"
 #include "layouts/engine/DefinicaoLayout.h"
@@ -83,6 +84,10 @@ Fim desenharPaginas(const TrabalhoEtiquetas& trabalho, QPrinter& impressora, con
     const int total = trabalho.paginas();
     const QPageRanges faixas = impressora.pageRanges();
     auto janelaProgresso = progresso(trabalho, total, janela);
+    // A SIGTERM while the pages go out ends the program at once, the temporary file removed: an orderly
+    // quit would close the windows under this loop, and an exit would tear down what is being painted.
+    SinaisTermino::encerrarSemEsperar(true);
+    const auto depois = qScopeGuard([] { SinaisTermino::encerrarSemEsperar(false); });
     QPainter p;
     Renderizador::iniciar(p, impressora, trabalho.definicao());
     QElapsedTimer desdeEventos;

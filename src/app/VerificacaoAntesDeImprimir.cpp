@@ -1,11 +1,13 @@
 #include "app/VerificacaoAntesDeImprimir.h"
 
 #include "app/ExibirMensagem.h"
+#include "app/SinaisTermino.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 #include "layouts/engine/VerificacaoCodigos.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -27,6 +29,10 @@ std::optional<Falhas> lerComProgresso(const TrabalhoEtiquetas& trabalho, int dpi
     dialogo.setAutoReset(false);
     dialogo.setAutoClose(false);
     dialogo.setMinimumDuration(0);
+    // The reading thread holds the job: a SIGTERM meanwhile ends the program at once, as while pages are
+    // drawn, rather than closing the windows (and the job) under it or exiting with the thread running.
+    SinaisTermino::encerrarSemEsperar(true);
+    const auto depois = qScopeGuard([] { SinaisTermino::encerrarSemEsperar(false); });
     dialogo.setValue(0);
 
     std::atomic<int> feitos{0};

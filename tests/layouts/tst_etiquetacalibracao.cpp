@@ -186,6 +186,15 @@ private Q_SLOTS:
         QCOMPARE(lidos.size(), 1);
         QCOMPARE(lidos[0].texto, EtiquetaCalibracao::kCodigo);
         QCOMPARE(lidos[0].simbologia, QStringLiteral("]E0"));
+
+        // The module line, in full where the label has room, clear of the barcode and inked.
+        const auto legenda = EtiquetaCalibracao::legenda(d, dpi);
+        QVERIFY(legenda);
+        QVERIFY(QRectF(EtiquetaCalibracao::contorno(d)).contains(legenda->caixa));
+        QVERIFY(!legenda->caixa.intersects(EtiquetaCalibracao::caixaCodigo(d)));
+        QVERIFY(pixelsEscuros(imagem, legenda->caixa.toAlignedRect(), dpi) > 0);
+        QVERIFY2(legenda->texto.contains(EtiquetaCalibracao::modulo(d, dpi).descricao().section(u' ', 3, 4)),
+                 qPrintable(legenda->texto));
     }
 
     // The rulers on the top and the left edge: a tick at each millimetre from the outline's corner, 1 mm

@@ -47,6 +47,20 @@ Elemento elementoCodigo(const DefinicaoLayout& layout)
                              caixa, Elementos::arial(13), Alinhamento::Centro);
 }
 
+QFont fonteLegenda(int px)
+{
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(px);
+    return fonte;
+}
+
+// Where the module line may go: clear of the rulers' ticks and numbers along the top and the left, and
+// of the outline's border.
+QRectF livreDasReguas(const QRect& etiqueta)
+{
+    return QRectF(etiqueta).adjusted(4.5 * kPxPorMm, 3.5 * kPxPorMm, -0.8 * kPxPorMm, -0.8 * kPxPorMm);
+}
+
 int pontos(double mm, double pontosPorMm)
 {
     return int(std::lround(mm * pontosPorMm));
@@ -119,6 +133,30 @@ ModuloCodigo EtiquetaCalibracao::modulo(const DefinicaoLayout& layout, int dpi)
     return ModuloCodigo::de(elementoCodigo(layout), kCodigo, dpi);
 }
 
+std::optional<EtiquetaCalibracao::Legenda> EtiquetaCalibracao::legenda(const DefinicaoLayout& layout, int dpi)
+{
+    const ModuloCodigo m = modulo(layout, dpi);
+    const QRectF livre = livreDasReguas(contorno(layout));
+    const QRectF codigo = caixaCodigo(layout);
+    const double folga = 0.3 * kPxPorMm;
+    // The longest text at the larger size first; under the barcode, else over it, else at the foot of the
+    // label (a barcode the layout puts outside the label).
+    for (const QString& texto : {m.descricao(), m.resumo(), m.minimo()})
+        for (const int px : {7, 6}) {
+            const QFontMetricsF medidas(fonteLegenda(px));
+            const QSizeF tamanho(medidas.horizontalAdvance(texto), medidas.height());
+            const double x = std::clamp(codigo.center().x() - tamanho.width() / 2, livre.left(),
+                                        livre.right() - tamanho.width());
+            for (const double y : {codigo.bottom() + folga, codigo.top() - folga - tamanho.height(),
+                                   livre.bottom() - tamanho.height()}) {
+                const QRectF caixa(QPointF(x, y), tamanho);
+                if (livre.contains(caixa) && !caixa.intersects(codigo))
+                    return Legenda{texto, caixa, px};
+            }
+        }
+    return std::nullopt;
+}
+
 QRect EtiquetaCalibracao::contorno(const DefinicaoLayout& layout)
 {
     const QSizeF pagina =
@@ -144,8 +182,17 @@ void EtiquetaCalibracao::desenhar(QPainter& p, const DefinicaoLayout& layout, co
     linhas.acrescentar(linha);
     Renderizador::desenharPagina(p, calibracao, linhas, 0, QDate(), destino);
     const QRect codigo = caixaCodigo(layout);
+    const auto linhaModulo =
+        legenda(layout, destino.dpi > 0 ? destino.dpi : DestinoImpressao::dpiPadraoPdf(layout));
     Renderizador::desenharNaPagina(p, destino, [&](QPainter& p, const QTransform& pontosParaDispositivo) {
         desenharReguas(p, pontosParaDispositivo, etiqueta, codigo);
+        if (!linhaModulo)
+            return;
+        p.save();
+        p.setFont(fonteLegenda(linhaModulo->pixelsFonte));
+        p.setPen(Qt::black);
+        p.drawText(linhaModulo->caixa, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, linhaModulo->texto);
+        p.restore();
     });
 }
 

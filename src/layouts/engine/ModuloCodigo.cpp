@@ -32,6 +32,27 @@ QString ModuloCodigo::descricao() const
     return modulo + QStringLiteral(" — atende ao mínimo GS1 (%1)").arg(emMm(minimoGs1Mm()));
 }
 
+QString ModuloCodigo::resumo() const
+{
+    if (pontos == 0)
+        return QStringLiteral("Código sem um ponto por módulo a %1 dpi").arg(dpi);
+    return QStringLiteral("Módulo %1 a %2 dpi %3 mín. GS1 %4")
+        .arg(emMm(mm()))
+        .arg(dpi)
+        .arg(abaixoDoMinimo() ? QStringLiteral("<") : QStringLiteral("≥"))
+        .arg(emMm(minimoGs1Mm()));
+}
+
+QString ModuloCodigo::minimo() const
+{
+    if (pontos == 0)
+        return QStringLiteral("Módulo < 1 ponto");
+    return QStringLiteral("X %1 %2 GS1 %3")
+        .arg(emMm(mm()))
+        .arg(abaixoDoMinimo() ? QStringLiteral("<") : QStringLiteral("≥"))
+        .arg(emMm(minimoGs1Mm()));
+}
+
 ModuloCodigo ModuloCodigo::de(const Elemento& e, const QString& valor, int dpi)
 {
     ModuloCodigo m;

@@ -23,6 +23,9 @@ struct ModuloCodigo
     bool abaixoDoMinimo() const { return mm() < minimoGs1Mm() - 1e-9; }
     // One line for the user: the module in millimetres and how it stands against GS1's minimum.
     QString descricao() const;
+    // The same line shorter, for a small label; minimo() in the fewest words.
+    QString resumo() const;
+    QString minimo() const;
 
     // valor: the number the barcode carries (its length sets a Code 128's width); empty takes a 13-digit
     // number, the kind every label carries.

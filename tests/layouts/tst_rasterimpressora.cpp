@@ -323,38 +323,52 @@ private Q_SLOTS:
         QCOMPARE(l.zbar, esperados);
     }
 
-    // The preview's PDF file, drawn for its usual printer, read as a viewer or another printer draws it.
+    // The preview's PDF file read as a viewer or another printer draws it: drawn for its usual printer
+    // (automatic resolution, alvo 0), and, at 300 dpi, drawn for 300 dpi as a shop chooses for PDFs that
+    // go to a print shop or an office laser.
     void pdfEmOutrasResolucoes_data()
     {
         QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("alvo");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<bool>("suavizar");
         QTest::addColumn<QString>("rasterizador");
         tiposComCodigo([](const QString& tipo) {
-            for (const int dpi : {300, 600, 1200})
-                for (const bool suavizar : {false, true})
-                    for (const char* r : {"ghostscript", "poppler"})
-                        QTest::addRow("%s a %d dpi%s, %s", qPrintable(tipo), dpi,
-                                      suavizar ? " suavizado" : "", r)
-                            << tipo << dpi << suavizar << QString::fromLatin1(r);
+            for (const int alvo : {0, 300})
+                for (const int dpi : {300, 600, 1200})
+                    for (const bool suavizar : {false, true})
+                        for (const char* r : {"ghostscript", "poppler"}) {
+                            if (alvo == 300 && dpi != 300)
+                                continue; // a 300-dot grid is exact at 600 and 1200 as well
+                            QTest::addRow("%s%s a %d dpi%s, %s", qPrintable(tipo),
+                                          alvo ? " (PDF de 300 dpi)" : "", dpi, suavizar ? " suavizado" : "",
+                                          r)
+                                << tipo << alvo << dpi << suavizar << QString::fromLatin1(r);
+                        }
         });
     }
     void pdfEmOutrasResolucoes()
     {
         QFETCH(QString, tipo);
+        QFETCH(int, alvo);
         QFETCH(int, dpi);
         QFETCH(bool, suavizar);
         QFETCH(QString, rasterizador);
         const QVector<LinhaImpressao> rotulos = linhas();
         const TrabalhoEtiquetas t = trabalho(tipo, rotulos);
+        const int padrao = DestinoImpressao::dpiPadraoPdf(t.definicao());
+        if (alvo == padrao)
+            QSKIP("o PDF automático deste tipo já é de 300 dpi");
+        if (alvo == 0)
+            alvo = padrao;
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("etiquetas.pdf"));
-        const int alvo = DestinoImpressao::dpiPadraoPdf(t.definicao());
         escreverPdf(t, alvo, pdf);
         // Below two pixels a module no longer keeps its width on a grid foreign to it (a dot of 203 dpi
-        // is 1.48 pixels at 300): no decoder reads it, however the bars are drawn.
+        // is 1.48 pixels at 300): no decoder reads it, however the bars are drawn. The rows of the PDF
+        // drawn for 300 dpi cover that case.
         for (const ModuloCodigo& m : ModuloCodigo::doLayout(t.definicao(), rotulos[0], alvo))
-            if (m.pontos * dpi < 2 * alvo)
+            if (m.pontos * dpi < 2 * alvo && dpi % alvo != 0)
                 QSKIP(qPrintable(QStringLiteral("módulo de %1 ponto(s) a %2 dpi: menos de 2 pixels a %3 dpi")
                                      .arg(m.pontos)
                                      .arg(alvo)

@@ -5,7 +5,7 @@
 //   bench_zpl [N ...]     (default 1000 10000)
 
 #include "fixtures/ServidorCups.h"
-#include "zebra/ImpressoraCups.h"
+#include "printing/ImpressoraCups.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 #include "zebra/LogoZebra.h"
 
@@ -58,8 +58,8 @@ int main(int argc, char** argv)
         const bool ok = impressora.enviar(QStringLiteral("ZebraBench"), trabalho);
         const double msSpool = t.nsecsElapsed() / 1e6;
         const double mb = trabalho.size() / 1e6;
-        std::printf("%d,%.1f,%.1f,%.0f,%.1f,%.0f,%.0f,%.0f%s\n", n, mb, msMontar, mb / (msMontar / 1000), msCopia,
-                    mb / (msCopia / 1000), msSpool, mb / (msSpool / 1000), ok ? "" : ",FAILED");
+        std::printf("%d,%.1f,%.1f,%.0f,%.1f,%.0f,%.0f,%.0f%s\n", n, mb, msMontar, mb / (msMontar / 1000),
+                    msCopia, mb / (msCopia / 1000), msSpool, mb / (msSpool / 1000), ok ? "" : ",FAILED");
         volatile char c = copia[copia.size() / 2];
         (void)c;
     }

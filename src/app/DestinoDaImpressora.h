@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/CalibracaoImpressoras.h"
 #include "layouts/engine/DestinoImpressao.h"
+#include "printing/CalibracaoImpressoras.h"
 
 class QPrinter;
 

@@ -1,7 +1,7 @@
 #include "app/EnvioZebra.h"
 
 #include "app/SinaisTermino.h"
-#include "zebra/ImpressoraRaw.h"
+#include "printing/ImpressoraRaw.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
 #include <QEventLoop>

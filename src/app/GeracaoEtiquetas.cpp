@@ -10,7 +10,7 @@
 #include "labels/ErroEtiqueta.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/LoteEtiquetas.h"
-#include "zebra/ImpressoraCups.h"
+#include "printing/ImpressoraCups.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -8,7 +8,7 @@
 #include "layouts/engine/DefinicaoLayout.h"
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
-#include "zebra/ImpressoraCups.h"
+#include "printing/ImpressoraCups.h"
 
 #include <QApplication>
 #include <QDir>

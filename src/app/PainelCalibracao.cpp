@@ -7,7 +7,7 @@
 #include "layouts/FabricaLayouts.h"
 #include "layouts/engine/EtiquetaCalibracao.h"
 #include "layouts/engine/LayoutEtiqueta.h"
-#include "zebra/Impressoras.h"
+#include "printing/Impressoras.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CalibracaoImpressoras.h"
+#include "printing/CalibracaoImpressoras.h"
 
 #include <QGroupBox>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "app/TratadorErros.h"
 #include "data/Aparar.h"
 #include "data/FbConnection.h"
-#include "zebra/Impressoras.h"
+#include "printing/Impressoras.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layouts/AmostraEtiqueta.h"
+#include "app/AmostraEtiqueta.h"
 
 #include <QTimer>
 #include <QWidget>

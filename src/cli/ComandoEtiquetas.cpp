@@ -5,7 +5,6 @@
 #include "cli/ErroComando.h"
 #include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
-#include "data/CalibracaoImpressoras.h"
 #include "data/Configuracao.h"
 #include "data/Credenciais.h"
 #include "data/ErroConfiguracao.h"
@@ -21,10 +20,11 @@
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 #include "layouts/engine/VerificacaoCodigos.h"
-#include "zebra/AceiteFila.h"
-#include "zebra/ArquivoRaw.h"
-#include "zebra/ImpressoraCups.h"
-#include "zebra/Impressoras.h"
+#include "printing/AceiteFila.h"
+#include "printing/ArquivoRaw.h"
+#include "printing/CalibracaoImpressoras.h"
+#include "printing/ImpressoraCups.h"
+#include "printing/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
 #include <QCommandLineParser>
@@ -569,7 +569,8 @@ void ComandoEtiquetas::gerarPaginas(const TrabalhoEtiquetas& trabalho)
                                arquivo.error(), ArquivoRaw::semEspaco(arquivo.error(), QDir::tempPath()))));
             arquivo.close();
             const ImpressoraCups::Opcoes opcoes{
-                {"media", ImpressoraCups::midia(Renderizador::layoutPagina(trabalho.definicao()).pageSize())}};
+                {"media",
+                 ImpressoraCups::midia(Renderizador::layoutPagina(trabalho.definicao()).pageSize())}};
             if (!ImpressoraCups::enviarPdf(m_alvo, arquivo.fileName(),
                                            QStringLiteral("Etiquetas %1").arg(trabalho.tipo()).trimmed(),
                                            opcoes))

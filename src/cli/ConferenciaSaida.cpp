@@ -2,7 +2,7 @@
 
 #include "cli/ComandoEtiquetas.h"
 #include "cli/ErroComando.h"
-#include "zebra/ArquivoRaw.h"
+#include "printing/ArquivoRaw.h"
 
 #include <QDir>
 #include <QFileInfo>

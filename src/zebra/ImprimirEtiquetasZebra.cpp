@@ -2,8 +2,8 @@
 
 #include "data/Aparar.h"
 #include "labels/ErroEtiqueta.h"
+#include "printing/ImpressoraRaw.h"
 #include "zebra/CamposZebra.h"
-#include "zebra/ImpressoraRaw.h"
 #include "zebra/LogoZebra.h"
 #include "zebra/ZplEtiqueta.h"
 

@@ -1,5 +1,4 @@
 #include "ConfiguracaoTeste.h"
-#include "data/CalibracaoImpressoras.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
@@ -10,6 +9,7 @@
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/DecodificadorImagem.h"
+#include "printing/CalibracaoImpressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
 #include <QDir>

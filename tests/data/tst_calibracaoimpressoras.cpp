@@ -1,8 +1,8 @@
 // The calibration file of the printers: offsets kept per printer name, the PDF resolution, refusals, and
 // a file that a failed write leaves as it was.
 
-#include "data/CalibracaoImpressoras.h"
 #include "fixtures/LimiteArquivo.h"
+#include "printing/CalibracaoImpressoras.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,6 @@
 #include "app/GeracaoEtiquetas.h"
 #include "app/PreviewEtiquetas.h"
 #include "app/VisaoPaginas.h"
-#include "data/CalibracaoImpressoras.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
@@ -15,7 +14,8 @@
 #include "fixtures/ServidorTeste.h"
 #include "labels/ErroEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
-#include "zebra/ImpressoraRaw.h"
+#include "printing/CalibracaoImpressoras.h"
+#include "printing/ImpressoraRaw.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -327,9 +327,12 @@ private slots:
         QTest::addColumn<QString>("q39");
         QTest::addColumn<int>("resposta"); // -1: no question
         QTest::addColumn<QString>("pergunta");
-        QTest::newRow("10.000: sem pergunta") << "9999" << "1" << -1 << "";
-        QTest::newRow("10.001: Não") << "10000" << "1" << 1 << "Gerar 10.001 etiquetas?";
-        QTest::newRow("199.998: Sim") << "99999" << "99999" << 0 << "Gerar 199.998 etiquetas?";
+        QTest::newRow("10.000: sem pergunta") << "9999"
+                                              << "1" << -1 << "";
+        QTest::newRow("10.001: Não") << "10000"
+                                     << "1" << 1 << "Gerar 10.001 etiquetas?";
+        QTest::newRow("199.998: Sim") << "99999"
+                                      << "99999" << 0 << "Gerar 199.998 etiquetas?";
     }
     void muitasEtiquetas()
     {
@@ -360,7 +363,8 @@ private slots:
         const int total = q38.toInt() + q39.toInt();
         if (resposta >= 0) {
             QCOMPARE(dialogos.mensagens()[0].texto, pergunta);
-            QCOMPARE(dialogos.mensagens()[0].botoes, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+            QCOMPARE(dialogos.mensagens()[0].botoes,
+                     (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
         }
         if (resposta == 1) {
             QCOMPARE(dialogos.mensagens().size(), 1);

@@ -11,8 +11,8 @@
 #include "fixtures/ServidorCups.h"
 #include "fixtures/ServidorTeste.h"
 #include "labels/TiposEtiqueta.h"
+#include "printing/ImpressoraRaw.h"
 #include "zebra/CamposZebra.h"
-#include "zebra/ImpressoraRaw.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "fixtures/IntermediarioIpp.h"
 #include "fixtures/ServidorCups.h"
 #include "labels/ErroEtiqueta.h"
-#include "zebra/ImpressoraCups.h"
-#include "zebra/Impressoras.h"
+#include "printing/ImpressoraCups.h"
+#include "printing/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 #include "zebra/LogoZebra.h"
 
@@ -104,7 +104,8 @@ private Q_SLOTS:
                                    return total == 210;
                                });
         QCOMPARE(avisos, (QList<qsizetype>{64, 128, 192, 210}));
-        const QByteArray esperado = MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true);
+        const QByteArray esperado =
+            MontarTrabalhoZebra(linhas, ConverterLogoParaGFA(PrepararLogoZebra(logo())), true);
         QTRY_COMPARE_WITH_TIMEOUT(m_cups->recebido().size(), esperado.size(), 20000);
         QCOMPARE(m_cups->recebido(), esperado);
 

@@ -4,7 +4,7 @@
 #include "app/DestinoDaImpressora.h"
 #include "fixtures/ServidorCups.h"
 #include "layouts/engine/DefinicaoLayout.h"
-#include "zebra/ResolucaoImpressora.h"
+#include "printing/ResolucaoImpressora.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "layouts/engine/DestinoImpressao.h"
 
-#include "data/CalibracaoImpressoras.h"
 #include "layouts/engine/DefinicaoLayout.h"
-#include "zebra/ResolucaoImpressora.h"
+#include "printing/CalibracaoImpressoras.h"
+#include "printing/ResolucaoImpressora.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "zebra/ImpressoraRaw.h"
+#include "printing/ImpressoraRaw.h"
 
-#include "zebra/Impressoras.h"
+#include "printing/Impressoras.h"
 
 bool ImpressoraRaw::enviarEmPartes(const QString& impressora, const ProximaParte& proxima)
 {

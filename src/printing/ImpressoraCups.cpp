@@ -1,4 +1,4 @@
-#include "zebra/ImpressoraCups.h"
+#include "printing/ImpressoraCups.h"
 
 #include <QFile>
 #include <QPageSize>

@@ -1,6 +1,6 @@
-#include "zebra/ResolucaoImpressora.h"
+#include "printing/ResolucaoImpressora.h"
 
-#include "zebra/ImpressoraCups.h"
+#include "printing/ImpressoraCups.h"
 
 #include <cmath>
 #include <cups/cups.h>

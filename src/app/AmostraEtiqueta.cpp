@@ -1,4 +1,4 @@
-#include "layouts/AmostraEtiqueta.h"
+#include "app/AmostraEtiqueta.h"
 
 #include "data/Tamanhos.h"
 #include "labels/LinhasImpressao.h"

@@ -1,6 +1,6 @@
-#include "zebra/Impressoras.h"
+#include "printing/Impressoras.h"
 
-#include "zebra/ImpressoraCups.h"
+#include "printing/ImpressoraCups.h"
 
 #include <QPrinterInfo>
 

@@ -1,4 +1,4 @@
-#include "zebra/ArquivoRaw.h"
+#include "printing/ArquivoRaw.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

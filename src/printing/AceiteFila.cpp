@@ -1,4 +1,4 @@
-#include "zebra/AceiteFila.h"
+#include "printing/AceiteFila.h"
 
 #include <cups/cups.h>
 

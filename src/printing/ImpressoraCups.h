@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zebra/ImpressoraRaw.h"
+#include "printing/ImpressoraRaw.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "data/CalibracaoImpressoras.h"
+#include "printing/CalibracaoImpressoras.h"
 
 #include <QDir>
 #include <QFile>

@@ -58,6 +58,7 @@ void PainelBackup::definirBanco(const Configuracao& configuracao, const QString&
 void PainelBackup::btnBackupClick()
 {
     const QString banco = m_banco;
+    CopiaSeguranca::exigirPermissao(m_servicos, false);
     const QString arquivo = DialogoArquivo::salvar(window(), kFiltro, QStringLiteral("fbk"),
                                                    CopiaSeguranca::nomeSugerido(Relogio::agora()));
     if (arquivo.isEmpty())
@@ -73,6 +74,8 @@ void PainelBackup::btnBackupClick()
 
 void PainelBackup::btnRestaurarClick()
 {
+    // Before any question and before the connection is closed.
+    CopiaSeguranca::exigirPermissao(m_servicos, true);
     const QString arquivo =
         DialogoArquivo::abrir(window(), QStringLiteral("Selecione o arquivo de backup (.fbk)"), kFiltro);
     if (arquivo.isEmpty()) {

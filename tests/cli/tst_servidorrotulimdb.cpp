@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <unistd.h>
@@ -147,10 +148,13 @@ void TstServidorRotulimDb::restaurarPoeOBackupNoLugar()
     const QString senhas = arquivoDeSenha(b->pasta());
     ConteudoBanco::preencher(b->settings());
     const QStringList copiado = linhas(b->settings(), kRegistros) + linhas(b->settings(), kConfiguracao);
+    // The backup as the shop makes it on the server: root's own file, readable by root only.
     const QString backup = b->pasta() + QStringLiteral("/loja.fbk");
-    FbConnectionSettings servicos = b->settings();
-    servicos.database.clear();
-    FbServicos(servicos, ServidorTeste::endereco()).backup(b->arquivo(), backup);
+    QStringList copiar{QStringLiteral("servidor"), QStringLiteral("copiar"), backup};
+    const Resultado c = rodar(copiar << opcoesServidor(*b, senhas));
+    QVERIFY2(c.codigo == 0, qPrintable(c.erros + c.saida));
+    QCOMPARE(QFileInfo(backup).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(backup).ownerId(), ::getuid());
 
     const UsuarioLoja usuario(b->settings());
     executar(b->settings(), QStringLiteral("INSERT INTO ETQ (ID, REF, COR) VALUES (99, 'DEPOIS', 'Preto')"));

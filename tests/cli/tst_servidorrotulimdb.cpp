@@ -129,6 +129,7 @@ private slots:
     void importarBancoLocal();
     void importarRecusaRepetidos_data();
     void importarRecusaRepetidos();
+    void importarComOutroComputadorEmitindo();
 };
 
 void TstServidorRotulimDb::restaurarPoeOBackupNoLugar_data()
@@ -397,6 +398,36 @@ void TstServidorRotulimDb::importarRecusaRepetidos()
     QCOMPARE(linhas(servidor->settings(), kRegistros) + linhas(servidor->settings(), kNumeros) +
                  linhas(servidor->settings(), kConfiguracao),
              antes);
+}
+
+// A computer holds the configuration row while it issues numbers: the import waits for it a while, then
+// gives up with nothing imported, rather than read a base about to change.
+void TstServidorRotulimDb::importarComOutroComputadorEmitindo()
+{
+    EXIGIR_SERVIDOR_FIREBIRD();
+    const auto local = BancoTeste::embutido();
+    ConteudoBanco::preencher(local->settings());
+    const auto servidor = BancoTeste::noServidor();
+    const QString senhas = arquivoDeSenha(servidor->pasta());
+    const QStringList antes =
+        linhas(servidor->settings(), kRegistros) + linhas(servidor->settings(), kConfiguracao);
+
+    FbConnection computador;
+    computador.open(servidor->settings());
+    computador.startTransaction();
+    FbResultSet base =
+        computador.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK"));
+    QVERIFY(base.next());
+    base.close();
+    QStringList argumentos{QStringLiteral("servidor"), QStringLiteral("importar"), local->arquivo()};
+    const Resultado r = rodar(argumentos << opcoesServidor(*servidor, senhas));
+    computador.rollback();
+
+    QCOMPARE(r.codigo, 1);
+    QVERIFY2(r.erros.contains(QLatin1String("emitindo")) &&
+                 r.erros.contains(QLatin1String("Nada foi importado")),
+             qPrintable(r.erros));
+    QCOMPARE(linhas(servidor->settings(), kRegistros) + linhas(servidor->settings(), kConfiguracao), antes);
 }
 
 QTEST_GUILESS_MAIN(TstServidorRotulimDb)

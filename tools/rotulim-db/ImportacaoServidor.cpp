@@ -280,6 +280,15 @@ void ImportacaoServidor::executar(const OpcoesServidor& o, QTextStream& saida)
             saida << "  logo da loja copiado" << Qt::endl;
         if (semImpressora)
             saida << "  impressora Zebra copiada: " << c[2].toString() << Qt::endl;
+    } catch (const FbError& e) {
+        if (destino.inTransaction())
+            destino.rollback();
+        if (e.isLockConflict())
+            throw erro(
+                QStringLiteral("um computador está emitindo códigos de barras no servidor neste momento: "
+                               "feche o Rotulim nos computadores e rode o comando de novo. Nada foi "
+                               "importado."));
+        throw erro(QStringLiteral("a importação falhou. Nada foi importado.\n%1").arg(e.textoParaUsuario()));
     } catch (...) {
         if (destino.inTransaction())
             destino.rollback();

@@ -121,6 +121,8 @@ class TstServidorRotulimDb : public QObject
     Q_OBJECT
 
 private slots:
+    void arquivoDeSenhaDoSysdba_data();
+    void arquivoDeSenhaDoSysdba();
     void restaurarPoeOBackupNoLugar_data();
     void restaurarPoeOBackupNoLugar();
     void restaurarQueFalhaNaoMudaOBanco_data();
@@ -131,6 +133,42 @@ private slots:
     void importarRecusaRepetidos();
     void importarComOutroComputadorEmitindo();
 };
+
+void TstServidorRotulimDb::arquivoDeSenhaDoSysdba_data()
+{
+    QTest::addColumn<QByteArray>("modelo"); // %1 stands for the password
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("Debian, entre aspas")
+        << QByteArray("# comment\n\nISC_USER=sysdba\nISC_PASSWORD=\"%1\"\n") << true;
+    QTest::newRow("Debian, sem aspas") << QByteArray("ISC_USER=sysdba\nISC_PASSWORD=%1\n") << true;
+    QTest::newRow("a senha na primeira linha") << QByteArray("%1\n") << true;
+    QTest::newRow("Debian, sem a senha") << QByteArray("ISC_USER=sysdba\nISC_PASSWORD=\n") << false;
+}
+
+// The SYSDBA password as Debian's package writes it (quoted once changed, unquoted when first added) or
+// alone on the first line; a file without it is refused, and the password is never printed.
+void TstServidorRotulimDb::arquivoDeSenhaDoSysdba()
+{
+    QFETCH(QByteArray, modelo);
+    QFETCH(bool, aceito);
+    EXIGIR_SERVIDOR_FIREBIRD();
+    const auto b = BancoTeste::noServidor();
+    const QString senhas = b->pasta() + QStringLiteral("/senha");
+    QFile f(senhas);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QString::fromUtf8(modelo).arg(ServidorTeste::senha()).toUtf8());
+    f.close();
+    const QString backup = b->pasta() + QStringLiteral("/loja.fbk");
+
+    QStringList argumentos{QStringLiteral("servidor"), QStringLiteral("copiar"), backup};
+    const Resultado r = rodar(argumentos << opcoesServidor(*b, senhas));
+
+    QCOMPARE(r.codigo, aceito ? 0 : 1);
+    QCOMPARE(QFileInfo::exists(backup), aceito);
+    if (!aceito)
+        QVERIFY2(r.erros.contains(QStringLiteral("não tem a senha")), qPrintable(r.erros));
+    QVERIFY(!(r.saida + r.erros).contains(ServidorTeste::senha()));
+}
 
 void TstServidorRotulimDb::restaurarPoeOBackupNoLugar_data()
 {

@@ -225,8 +225,12 @@ void RestauracaoServidor::executar(const OpcoesServidor& o, QTextStream& saida)
         }
     };
 
-    const QString anterior = alvo + QStringLiteral(".anterior-") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // A rename replaces what is at its target: a name no earlier restore left.
+    const QString nomeAnterior = alvo + QStringLiteral(".anterior-") +
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString anterior = nomeAnterior;
+    for (int n = 2; QFileInfo::exists(anterior); ++n)
+        anterior = nomeAnterior + QStringLiteral("-%1").arg(n);
     QString motivo;
     if (!renomear(alvo, anterior, &motivo)) {
         religar(alvo);

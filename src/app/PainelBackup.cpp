@@ -55,9 +55,20 @@ void PainelBackup::definirBanco(const Configuracao& configuracao, const QString&
     m_conexao = conexao;
 }
 
+FbConnectionSettings PainelBackup::servicos() const
+{
+    FbConnectionSettings s = m_servicos;
+    if (m_conexao && m_conexao->isOpen()) {
+        s.user = m_conexao->settings().user;
+        s.password = m_conexao->settings().password;
+    }
+    return s;
+}
+
 void PainelBackup::btnBackupClick()
 {
     const QString banco = m_banco;
+    CopiaSeguranca::exigirPermissao(servicos(), false);
     const QString arquivo = DialogoArquivo::salvar(window(), kFiltro, QStringLiteral("fbk"),
                                                    CopiaSeguranca::nomeSugerido(Relogio::agora()));
     if (arquivo.isEmpty())
@@ -73,6 +84,8 @@ void PainelBackup::btnBackupClick()
 
 void PainelBackup::btnRestaurarClick()
 {
+    // Before any question and before the connection is closed.
+    CopiaSeguranca::exigirPermissao(servicos(), true);
     const QString arquivo =
         DialogoArquivo::abrir(window(), QStringLiteral("Selecione o arquivo de backup (.fbk)"), kFiltro);
     if (arquivo.isEmpty()) {

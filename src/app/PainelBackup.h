@@ -40,6 +40,9 @@ signals:
 
 private:
     bool reabrirSeIntacto(const QDateTime& criacaoAntes);
+    // The services' settings, as the user the open connection has: through a server, the shop's user
+    // is told that backup and restore are done on the server.
+    FbConnectionSettings servicos() const;
 
     QPushButton* m_btnBackup = nullptr;
     QPushButton* m_btnRestaurar = nullptr;

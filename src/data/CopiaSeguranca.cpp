@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -169,9 +169,28 @@ QString CopiaSeguranca::arquivoLocal(const QString& banco)
     return nome.local ? nome.caminho : QString();
 }
 
+void CopiaSeguranca::exigirPermissao(const FbConnectionSettings& servicos, bool restauracao)
+{
+    if (servicos.embedded || servicos.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0)
+        return;
+    FbError erro(
+        restauracao
+            ? QStringLiteral("O usuário %1 não pode restaurar o banco do servidor.").arg(servicos.user)
+            : QStringLiteral("O usuário %1 não pode fazer backup do banco do servidor.").arg(servicos.user));
+    erro.definirExplicacao(
+        restauracao
+            ? QStringLiteral("A restauração do banco de dados é feita no computador do servidor: lá, como "
+                             "root, rode\r\n    rotulim-db servidor restaurar ARQUIVO.fbk\r\nNada foi "
+                             "alterado.")
+            : QStringLiteral("O backup do banco de dados é feito no computador do servidor: lá, como root, "
+                             "rode\r\n    rotulim-db servidor copiar ARQUIVO.fbk"));
+    throw erro;
+}
+
 void CopiaSeguranca::fazerBackup(const FbConnectionSettings& servicos, const QString& banco,
                                  const QString& arquivo)
 {
+    exigirPermissao(servicos, false);
     FbServicos s(servicos);
     const QString local = arquivoLocal(banco);
     s.backup(local.isEmpty() ? banco : local, arquivo);
@@ -180,6 +199,7 @@ void CopiaSeguranca::fazerBackup(const FbConnectionSettings& servicos, const QSt
 void CopiaSeguranca::restaurar(const FbConnectionSettings& servicos, const QString& banco,
                                const QString& arquivo)
 {
+    exigirPermissao(servicos, true);
     const QString alvo = arquivoDoBanco(servicos, banco);
     if (servicos.embedded)
         restaurarNoArquivo(servicos, alvo, arquivo);

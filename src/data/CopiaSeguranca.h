@@ -13,6 +13,12 @@ namespace CopiaSeguranca {
 // The proposed name of a backup made at the given moment: "backup_" + yyyyMMdd_hhmmss.
 QString nomeSugerido(const QDateTime& agora);
 
+// Through a server, only SYSDBA may back up or restore: the server refuses a backup to any other user
+// that does not own the database, and a restore to one that may not create databases. The shop's user
+// is told instead that both are done on the server computer, by rotulim-db; an FbError with that
+// explanation, raised before anything is touched.
+void exigirPermissao(const FbConnectionSettings& servicos, bool restauracao);
+
 void fazerBackup(const FbConnectionSettings& servicos, const QString& banco, const QString& arquivo);
 
 // Restores over the database. The backup is first restored into a new database beside the database's

@@ -36,7 +36,8 @@ montar(const FbLibrary& biblioteca, unsigned tipo,
 
 } // namespace
 
-FbServicos::FbServicos(const FbConnectionSettings& settings) : m_embutido(settings.embedded)
+FbServicos::FbServicos(const FbConnectionSettings& settings, const QString& servidor)
+    : m_embutido(settings.embedded)
 {
     m_biblioteca = &FbLibrary::load(settings.libraryFile);
     const auto spb =
@@ -48,10 +49,12 @@ FbServicos::FbServicos(const FbConnectionSettings& settings) : m_embutido(settin
                    b->insertString(st, isc_spb_config,
                                    settings.embedded ? "Providers=Engine12" : "Providers=Loopback,Remote");
                });
+    const QByteArray nome = (servidor.isEmpty() ? QString() : servidor + QLatin1Char(':')).toUtf8() +
+                            QByteArrayLiteral("service_mgr");
     m_servico = fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = m_biblioteca->provider();
         try {
-            auto* s = provider->attachServiceManager(st, "service_mgr", unsigned(spb.size()), spb.data());
+            auto* s = provider->attachServiceManager(st, nome.constData(), unsigned(spb.size()), spb.data());
             provider->release();
             FbLibrary::devolverSinais();
             return s;
@@ -149,6 +152,36 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
         throw erro;
     }
     return linhas;
+}
+
+void FbServicos::desligar(const QString& banco, bool forcar)
+{
+    const auto spb = montar(
+        *m_biblioteca, Firebird::IXpbBuilder::SPB_START,
+        [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
+            b->insertTag(st, isc_action_svc_properties);
+            b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
+            const unsigned char modo = isc_spb_prp_sm_full;
+            b->insertBytes(st, isc_spb_prp_shutdown_mode, &modo, 1);
+            b->insertInt(st, forcar ? isc_spb_prp_force_shutdown : isc_spb_prp_attachments_shutdown, 0);
+        });
+    fbCall(*m_biblioteca,
+           [&](Firebird::ThrowStatusWrapper* st) { m_servico->start(st, unsigned(spb.size()), spb.data()); });
+    lerSaida();
+}
+
+void FbServicos::religar(const QString& banco)
+{
+    const auto spb = montar(*m_biblioteca, Firebird::IXpbBuilder::SPB_START,
+                            [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
+                                b->insertTag(st, isc_action_svc_properties);
+                                b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
+                                const unsigned char modo = isc_spb_prp_sm_normal;
+                                b->insertBytes(st, isc_spb_prp_online_mode, &modo, 1);
+                            });
+    fbCall(*m_biblioteca,
+           [&](Firebird::ThrowStatusWrapper* st) { m_servico->start(st, unsigned(spb.size()), spb.data()); });
+    lerSaida();
 }
 
 QStringList FbServicos::lerSaida()

@@ -16,13 +16,19 @@ class FbServicos
 {
 public:
     // settings: client library, embedded or not, user and password (the database is not used).
-    explicit FbServicos(const FbConnectionSettings& settings);
+    // servidor: "host" or "host/port" of the server whose services manager is wanted, when not this
+    // machine's default one.
+    explicit FbServicos(const FbConnectionSettings& settings, const QString& servidor = QString());
     ~FbServicos();
     FbServicos(const FbServicos&) = delete;
     FbServicos& operator=(const FbServicos&) = delete;
 
     QStringList backup(const QString& banco, const QString& arquivo);
     QStringList restaurar(const QString& arquivo, const QString& banco, bool substituir);
+    // Full shutdown of a database: the server closes it and takes no attachment until it is brought
+    // online. Without forcar the server refuses while anyone is attached; with it, it disconnects them.
+    void desligar(const QString& banco, bool forcar);
+    void religar(const QString& banco);
 
 private:
     QStringList lerSaida();

@@ -9,6 +9,7 @@
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
 #include "fixtures/ServidorTeste.h"
+#include "fixtures/UsuarioLoja.h"
 
 #include <QDir>
 #include <QFile>
@@ -349,6 +350,46 @@ private Q_SLOTS:
         outroCliente.close();
 
         QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
+        QCOMPARE(arquivosEm(b->pasta()), kBancoECopia);
+    }
+
+    // A computer of the shop connects as the shop's user, which the server lets neither back up nor
+    // restore: the program says where both are done, before it touches anything.
+    void usuarioDaLojaEncaminhadoAoServidor()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        auto b = BancoTeste::noServidor();
+        const QString arquivo = copiarEApagar(*b).first;
+        const UsuarioLoja usuario(b->settings());
+        const FbConnectionSettings comoLoja = usuario.conexao(b->settings());
+        const QStringList antes = ConteudoBanco::ler(b->settings());
+        QDateTime criacaoAntes;
+        {
+            FbConnection fb;
+            fb.open(comoLoja);
+            criacaoAntes = CopiaSeguranca::criacao(fb);
+        }
+
+        try {
+            CopiaSeguranca::fazerBackup(servicosDe(comoLoja), comoLoja.database, b->pasta() + "/outra.fbk");
+            QFAIL("the shop's user made a backup through the server");
+        } catch (const FbError& e) {
+            QVERIFY2(e.explicacao().contains(QLatin1String("rotulim-db servidor copiar")),
+                     qPrintable(e.textoParaUsuario()));
+        }
+        try {
+            CopiaSeguranca::restaurar(servicosDe(comoLoja), comoLoja.database, arquivo);
+            QFAIL("the shop's user restored through the server");
+        } catch (const FbError& e) {
+            QVERIFY2(e.explicacao().contains(QLatin1String("rotulim-db servidor restaurar")),
+                     qPrintable(e.textoParaUsuario()));
+        }
+
+        QCOMPARE(ConteudoBanco::ler(b->settings()), antes);
+        FbConnection fb;
+        fb.open(comoLoja);
+        QCOMPARE(CopiaSeguranca::criacao(fb), criacaoAntes);
+        fb.close();
         QCOMPARE(arquivosEm(b->pasta()), kBancoECopia);
     }
 

@@ -19,6 +19,7 @@
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
 #include "fixtures/ServidorTeste.h"
+#include "fixtures/UsuarioLoja.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -154,6 +155,43 @@ private slots:
         QCOMPARE(m_relogio->esperas(), QList<int>{2000});
         QCOMPARE(m_saida->codigos(), (QList<int>{0, 0}));
         QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
+    }
+
+    // A computer of a shop with a server connects as the shop's user, which the server lets neither back
+    // up nor restore: both buttons say at once where that is done, asking nothing, and the connection
+    // stays open.
+    void usuarioDaLojaEncaminhadoAoServidor_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("backup") << "btnBackup" << "rotulim-db servidor copiar";
+        QTest::newRow("restauração") << "btnRestaurar" << "rotulim-db servidor restaurar";
+    }
+    void usuarioDaLojaEncaminhadoAoServidor()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, comando);
+        EXIGIR_SERVIDOR_FIREBIRD();
+        auto janela = abrir(QStringLiteral("servidor"));
+        const UsuarioLoja usuario(m_banco->settings());
+        janela->dm()->FB.close();
+        janela->dm()->FB.open(usuario.conexao(m_banco->settings()));
+        const QStringList antes = ConteudoBanco::ler(m_banco->settings());
+        m_arquivos->setProximoArquivo(m_banco->pasta() + QStringLiteral("/copia.fbk"));
+        m_dialogos->setProximaResposta(0);
+
+        janela->findChild<QPushButton*>(botao)->click();
+
+        QVERIFY(m_arquivos->pedidos().isEmpty());
+        QCOMPARE(m_dialogos->mensagens().size(), 1);
+        QVERIFY2(m_dialogos->mensagens().first().texto.contains(comando),
+                 qPrintable(m_dialogos->mensagens().first().texto));
+        QVERIFY(janela->dm()->FB.isOpen());
+        QVERIFY(m_relogio->esperas().isEmpty());
+        QVERIFY(m_saida->codigos().isEmpty());
+        QCOMPARE(ConteudoBanco::ler(m_banco->settings()), antes);
+        QVERIFY(QDir(m_banco->pasta()).entryList({QStringLiteral("*.fbk")}).isEmpty());
+        janela->dm()->FB.close();
     }
 
     void cancelarOuRecusar_data()

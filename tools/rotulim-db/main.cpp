@@ -2,6 +2,7 @@
 // database from here (an empty one, or the demonstration shop), and so do developers.
 
 #include "BancoDemo.h"
+#include "ComandoServidor.h"
 #include "PrimeiraConfiguracao.h"
 #include "data/Configuracao.h"
 #include "data/CriadorBanco.h"
@@ -224,8 +225,11 @@ int main(int argc, char* argv[])
         const QStringList args = app.arguments();
         if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
             std::fputs(uso, stdout);
+            std::fputs(ComandoServidor::kUso, stdout);
             return 0;
         }
+        if (args.size() >= 2 && args[1] == QLatin1String("servidor"))
+            return ComandoServidor::executar(args.mid(2));
         opcoes = lerOpcoes(args);
     } catch (const ErroUso& e) {
         escreverErro(QString::fromStdString(e.what()));

@@ -1,0 +1,386 @@
+#include "ConfiguracaoTeste.h"
+#include "DialogosFalsos.h"
+#include "PlanoConcorrencia.h"
+#include "Previews.h"
+#include "TesteGui.h"
+#include "app/AbaDetalhes.h"
+#include "app/AbaListagem.h"
+#include "app/GeracaoEtiquetas.h"
+#include "app/TfrmRotulim.h"
+#include "data/FbConnection.h"
+#include "data/ModeloEtiquetas.h"
+#include "data/Tamanhos.h"
+#include "data/Tdm.h"
+#include "fixtures/BancoTeste.h"
+#include "fixtures/ConteudoBanco.h"
+#include "fixtures/ServidorTeste.h"
+#include "labels/Ean13.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <atomic>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Chave = std::pair<QString, QString>; // REF, size
+
+// A number a process printed or showed, and who did.
+struct Impresso
+{
+    Chave chave;
+    QString numero;
+    QString quem;
+};
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A computer's settings folder: rotulim.ini on the server's database and SYSDBA's password.
+QString computador(const QString& pasta, const BancoTeste& banco)
+{
+    QDir().mkpath(pasta + QStringLiteral("/rotulim"));
+    QFile ini(pasta + QStringLiteral("/rotulim/rotulim.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("[ROTULIM]\nPATH_BASE=%1\nPATH=\nCONEXAO=Servidor\n")
+                      .arg(banco.settings().database)
+                      .toUtf8());
+    const QString arquivo = pasta + QStringLiteral("/rotulim/credentials.ini");
+    QFile credenciais(arquivo);
+    if (credenciais.open(QIODevice::WriteOnly))
+        credenciais.write(QStringLiteral("[CREDENCIAIS]\nSENHA_BANCO=%1\nCHAVE_APLICACAO=\n")
+                              .arg(banco.settings().password)
+                              .toUtf8());
+    credenciais.close();
+    ::chmod(QFile::encodeName(arquivo).constData(), 0600);
+    return pasta;
+}
+
+QProcessEnvironment ambienteDo(const QString& pastaComputador)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), pastaComputador);
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return ambiente;
+}
+
+// The numbers of a ZPL job: each label's barcode and the reference and size of its text line.
+QVector<Impresso> numerosDoZpl(const QByteArray& zpl, const QString& quem)
+{
+    static const QRegularExpression etiqueta(QStringLiteral(
+        "\\^BCN[^\\r]*\\r\\n\\^FD(\\d+)\\^FS\\r\\n\\^FO\\d+,\\d+\\^A0N,\\d+,\\d+\\^FDRef: (\\S+)   "
+        "Cor: [^^]*   Nº ([^^]+)\\^FS"));
+    QVector<Impresso> numeros;
+    for (auto it = etiqueta.globalMatch(QString::fromUtf8(zpl)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        numeros.append({{m.captured(2), m.captured(3)}, m.captured(1), quem});
+    }
+    return numeros;
+}
+
+// "--quantidades" for one label of each size.
+QString umDeCada(const QStringList& tamanhos)
+{
+    QStringList itens;
+    for (const QString& t : tamanhos)
+        itens << t + QStringLiteral("=1");
+    return itens.join(QLatin1Char(','));
+}
+
+QString baseDoBanco(FbConnection& fb)
+{
+    FbResultSet rs = fb.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1"));
+    return rs.next() ? rs.value(0).toString().trimmed() : QString();
+}
+
+// The records of the references: one for the command (a Zebra type) and one for the window (a page type)
+// each; and the logo the Zebra jobs print.
+void inserirRegistros(FbConnection& fb, const QStringList& referencias)
+{
+    for (const QString& ref : referencias)
+        for (const auto& [cor, tipo] :
+             {std::pair{PlanoConcorrencia::kCorComando, PlanoConcorrencia::kTipoComando},
+              std::pair{PlanoConcorrencia::kCorJanela, PlanoConcorrencia::kTipoJanela}})
+            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO) "
+                                      "VALUES (GEN_ID(GEN_ETQ, 1), ?, ?, 'Sandália', ?, 'N')"),
+                       {ref, cor, tipo});
+    fb.execute(QStringLiteral("UPDATE TBLCONFIG SET LOGO = ? WHERE ID = 1"), {ConteudoBanco::foto(1)});
+}
+
+// A run of the command of one computer.
+struct Comando
+{
+    QProcess processo;
+    QString zpl;
+    QElapsedTimer relogio;
+
+    void iniciar(const QString& pastaComputador, const QString& ref, const QStringList& tamanhos,
+                 const QString& zplDestino)
+    {
+        zpl = zplDestino;
+        processo.setProcessEnvironment(ambienteDo(pastaComputador));
+        relogio.start();
+        processo.start(QStringLiteral(ROTULIM_ETIQUETAS),
+                       {"--ref", ref, "--cor", PlanoConcorrencia::kCorComando, "--quantidades",
+                        umDeCada(tamanhos), "--zpl", zpl});
+    }
+    // Empty when the run ended well (exit 0, nothing on the error output); else what the user saw.
+    QString falha()
+    {
+        const QByteArray erros = processo.readAllStandardError();
+        if (processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0 && erros.isEmpty())
+            return {};
+        return QStringLiteral("exit %1 after %2 ms: %3")
+            .arg(processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1)
+            .arg(relogio.elapsed())
+            .arg(QString::fromUtf8(erros).trimmed());
+    }
+};
+
+// Whether an attachment of the process pid, other than the one left out, has a statement running for a
+// quarter of a second or more: on these small tables, one waiting for a lock.
+bool esperando(FbConnection& monitor, qint64 pid, qint64 foraDe = -1)
+{
+    FbResultSet rs = monitor.query(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM MON$STATEMENTS S JOIN MON$ATTACHMENTS A "
+            "ON A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID WHERE A.MON$REMOTE_PID = ? AND S.MON$STATE = 1 "
+            "AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$ATTACHMENT_ID <> ? "
+            "AND DATEDIFF(MILLISECOND, S.MON$TIMESTAMP, CURRENT_TIMESTAMP) >= 250"),
+        {pid, foraDe});
+    return rs.next() && rs.value(0).toInt() > 0;
+}
+
+qint64 conexaoAtual(FbConnection& fb)
+{
+    FbResultSet rs = fb.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    return rs.next() ? rs.value(0).toLongLong() : -1;
+}
+
+} // namespace
+
+// Several computers on one Firebird server: the command and the main window issuing barcode numbers at the
+// same time, on the same references and on others.
+class TesteVariosComputadores : public QObject
+{
+    Q_OBJECT
+
+    // What the database holds after the processes ended: every number once, every reference and size
+    // once, the numbers contiguous from the base the test started with and the base right after the last
+    // one, and each number a process printed or showed the one stored for its reference and size; every
+    // stored number was printed by someone.
+    static void conferirBanco(FbConnection& fb, const QString& baseInicial,
+                              const QVector<Impresso>& impressos)
+    {
+        std::map<Chave, QString> doBanco;
+        std::set<QString> numeros;
+        QVector<qint64> bases;
+        {
+            FbResultSet rs =
+                fb.query(QStringLiteral("SELECT TRIM(REF), TRIM(TAMANHO), TRIM(COD_BARRAS) FROM COD_BARRAS"));
+            while (rs.next()) {
+                const Chave chave{rs.value(0).toString(), rs.value(1).toString()};
+                const QString numero = rs.value(2).toString();
+                QVERIFY2(doBanco.emplace(chave, numero).second,
+                         qPrintable(QStringLiteral("two rows for %1 %2").arg(chave.first, chave.second)));
+                QVERIFY2(numeros.insert(numero).second,
+                         qPrintable(QStringLiteral("number %1 twice").arg(numero)));
+                QCOMPARE(numero.size(), 13);
+                QCOMPARE(QString::number(Ean13::digitoVerificador(numero.left(12))), numero.right(1));
+                bases << numero.left(12).toLongLong();
+            }
+        }
+        std::sort(bases.begin(), bases.end());
+        for (qsizetype i = 0; i < bases.size(); ++i)
+            QVERIFY2(bases[i] == baseInicial.toLongLong() + i,
+                     qPrintable(QStringLiteral("base %1 where %2 was due")
+                                    .arg(bases[i])
+                                    .arg(baseInicial.toLongLong() + i)));
+        QCOMPARE(baseDoBanco(fb),
+                 QString::number(baseInicial.toLongLong() + bases.size()).rightJustified(12, '0'));
+
+        std::set<Chave> vistos;
+        for (const Impresso& i : impressos) {
+            const auto linha = doBanco.find(i.chave);
+            QVERIFY2(linha != doBanco.end(),
+                     qPrintable(QStringLiteral("%1 printed %2 for %3 %4, not stored")
+                                    .arg(i.quem, i.numero, i.chave.first, i.chave.second)));
+            QVERIFY2(linha->second == i.numero,
+                     qPrintable(QStringLiteral("%1 printed %2 for %3 %4, stored %5")
+                                    .arg(i.quem, i.numero, i.chave.first, i.chave.second, linha->second)));
+            vistos.insert(i.chave);
+        }
+        QCOMPARE(vistos.size(), doBanco.size());
+    }
+
+private slots:
+    void initTestCase() { InicializarTamanhos(); }
+    void cleanup() { fecharPreviews(); }
+
+    // Eight computers at once for a bounded time: four commands (a new run as soon as one ends) and four
+    // windows (generating over and over); three of each on the same references and sizes at the same
+    // moment, one of each on references of its own. Every run ends well, and the numbers are as one
+    // computer alone would have issued them.
+    void oitoProcessos()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        const std::unique_ptr<BancoTeste> banco = BancoTeste::noServidor();
+        FbConnection fb;
+        fb.open(banco->settings());
+        QStringList referencias;
+        for (int i = 0; i < PlanoConcorrencia::kReferenciasComuns; ++i)
+            referencias << PlanoConcorrencia::referenciaComum(i);
+        for (const QString& dono : {QStringLiteral("K1"), QStringLiteral("J1")})
+            for (int vez = 0; vez < PlanoConcorrencia::kReferenciasProprias; ++vez)
+                referencias << PlanoConcorrencia::referenciaPropria(dono, vez);
+        inserirRegistros(fb, referencias);
+        const QString baseInicial = baseDoBanco(fb);
+        fb.close();
+
+        const qint64 duracaoMs =
+            qEnvironmentVariableIntValue("ROTULIM_TESTE_CONCORRENCIA_SEGUNDOS") > 0
+                ? qEnvironmentVariableIntValue("ROTULIM_TESTE_CONCORRENCIA_SEGUNDOS") * 1000
+                : 20000;
+        QTemporaryDir pasta;
+        QStringList falhas;
+        QVector<Impresso> impressos;
+
+        // The windows first: they take longer to come up. All start issuing at the same moment.
+        const QStringList donosJanela = {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                                         QStringLiteral("J1")};
+        std::vector<std::unique_ptr<QProcess>> janelas;
+        for (qsizetype i = 0; i < donosJanela.size(); ++i) {
+            auto& p = janelas.emplace_back(std::make_unique<QProcess>());
+            p->setProcessEnvironment(
+                ambienteDo(computador(pasta.filePath(QStringLiteral("janela%1").arg(i)), *banco)));
+            p->start(QStringLiteral(JANELA_CONCORRENTE), {donosJanela[i], QString::number(i + 1)});
+        }
+        for (auto& p : janelas) {
+            QElapsedTimer espera;
+            espera.start();
+            while (!p->canReadLine() && p->state() != QProcess::NotRunning && espera.elapsed() < 300000)
+                p->waitForReadyRead(1000);
+            const QByteArray linha = p->readLine();
+            QVERIFY2(linha == "pronto\n", qPrintable(QString::fromUtf8(linha + p->readAllStandardOutput() +
+                                                                       p->readAllStandardError())));
+        }
+        const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
+        const qint64 fim = inicio + duracaoMs;
+        for (auto& p : janelas) {
+            p->write(QStringLiteral("%1 %2\n").arg(inicio).arg(fim).toUtf8());
+            p->closeWriteChannel();
+        }
+
+        // The commands: each one's computer starts another run as soon as its last one ended well.
+        struct Vaga
+        {
+            QString dono;
+            QString computador;
+            QRandomGenerator sorte;
+            int vez = 0;
+            std::unique_ptr<Comando> atual;
+            bool parada = false;
+        };
+        const QStringList donosComando = {QString(), QString(), QString(), QStringLiteral("K1")};
+        std::vector<Vaga> vagas(size_t(donosComando.size()));
+        int execucoes = 0;
+        qint64 maisLonga = 0;
+        QObject contexto;
+        std::function<void(Vaga*)> lancar = [&](Vaga* v) {
+            const PlanoConcorrencia::Pedido p = PlanoConcorrencia::pedido(
+                v->dono, QDateTime::currentMSecsSinceEpoch() - inicio, v->vez, v->sorte);
+            v->atual = std::make_unique<Comando>();
+            Comando* c = v->atual.get();
+            const QString quem = QStringLiteral("%1 run %2").arg(QDir(v->computador).dirName()).arg(v->vez);
+            QObject::connect(&c->processo, &QProcess::finished, &contexto, [&, v, c, quem] {
+                ++execucoes;
+                maisLonga = std::max(maisLonga, c->relogio.elapsed());
+                const QString falha = c->falha();
+                if (!falha.isEmpty()) {
+                    falhas << quem + QStringLiteral(": ") + falha;
+                    v->parada = true;
+                    return;
+                }
+                impressos += numerosDoZpl(lerArquivo(c->zpl), quem);
+                ++v->vez;
+                // Started from the event loop: this run's process is still sending its signal.
+                if (QDateTime::currentMSecsSinceEpoch() < fim)
+                    QMetaObject::invokeMethod(
+                        &contexto, [&lancar, v] { lancar(v); }, Qt::QueuedConnection);
+                else
+                    v->parada = true;
+            });
+            c->iniciar(
+                v->computador, p.ref, p.tamanhos,
+                pasta.filePath(QStringLiteral("%1-%2.zpl").arg(QDir(v->computador).dirName()).arg(v->vez)));
+        };
+        for (size_t i = 0; i < vagas.size(); ++i) {
+            vagas[i].dono = donosComando[qsizetype(i)];
+            vagas[i].computador = computador(pasta.filePath(QStringLiteral("comando%1").arg(i)), *banco);
+            vagas[i].sorte.seed(quint32(100 + i));
+            lancar(&vagas[i]);
+        }
+
+        // A bound on the whole run, far above what it needs, so that a process that hangs fails the test.
+        const auto todosParados = [&] {
+            return std::all_of(vagas.begin(), vagas.end(), [](const Vaga& v) { return v.parada; }) &&
+                   std::all_of(janelas.begin(), janelas.end(),
+                               [](const auto& p) { return p->state() == QProcess::NotRunning; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(todosParados(), int(duracaoMs + 600000));
+
+        int geracoesJanela = 0;
+        for (size_t i = 0; i < janelas.size(); ++i) {
+            QProcess& p = *janelas[i];
+            const QString quem = QStringLiteral("janela%1").arg(i);
+            const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+            bool terminou = false;
+            for (const QString& linha : saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QStringList campos = linha.split(QLatin1Char('\t'));
+                if (campos[0] == QLatin1String("etiqueta") && campos.size() == 4)
+                    impressos.append({{campos[1], campos[2]}, campos[3], quem});
+                else if (campos[0] == QLatin1String("geracoes")) {
+                    terminou = true;
+                    geracoesJanela += campos.value(1).toInt();
+                } else if (campos[0] == QLatin1String("erro"))
+                    falhas << quem + QStringLiteral(": ") + campos.mid(1).join(QLatin1Char(' '));
+            }
+            if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !terminou)
+                falhas << QStringLiteral("%1: exit %2, %3")
+                              .arg(quem)
+                              .arg(p.exitCode())
+                              .arg(QString::fromUtf8(p.readAllStandardError()));
+        }
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+
+        std::map<Chave, std::set<QString>> porChave;
+        for (const Impresso& i : impressos)
+            porChave[i.chave].insert(i.quem.section(QLatin1Char(' '), 0, 0));
+        const auto repetidas = std::count_if(porChave.begin(), porChave.end(),
+                                             [](const auto& c) { return c.second.size() > 1; });
+        qInfo("%d command runs (longest %lld ms), %d window generations; %zu numbers, %ld of them printed by "
+              "more than one computer",
+              execucoes, maisLonga, geracoesJanela, porChave.size(), long(repetidas));
+
+        fb.open(banco->settings());
+        conferirBanco(fb, baseInicial, impressos);
+    }
+};
+
+ROTULIM_TESTE_GUI(TesteVariosComputadores)
+
+#include "TesteVariosComputadores.moc"

@@ -11,6 +11,7 @@
 #include "DialogosFalsos.h"
 #include "PlanoConcorrencia.h"
 #include "Previews.h"
+#include "TesteGui.h"
 #include "app/AbaDetalhes.h"
 #include "app/AbaListagem.h"
 #include "app/AplicacaoRotulim.h"
@@ -43,18 +44,6 @@ int falhou(const DialogosFalsos& dialogos)
         escrever(
             QStringLiteral("erro\t%1: %2").arg(m.titulo, QString(m.texto).replace(QLatin1Char('\n'), ' ')));
     return 1;
-}
-
-// A click as the user's comes: through the application's event handling, so an error goes to the same
-// handler and message as on screen.
-void clicar(QPushButton* botao)
-{
-    bool feito = false;
-    QMetaObject::invokeMethod(botao, &QAbstractButton::click, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        botao, [&feito] { feito = true; }, Qt::QueuedConnection);
-    while (!feito)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 } // namespace
@@ -93,7 +82,7 @@ int main(int argc, char** argv)
         AbaListagem& lista = *janela.listagem();
         lista.cbbCampoBusca()->setCurrentText(QStringLiteral("Referência"));
         lista.edtPesquisa()->setText(pedido.ref);
-        clicar(lista.btnPesquisa());
+        clicarComoUsuario(lista.btnPesquisa());
         const ModeloEtiquetas& modelo = *janela.qryETQ();
         int achada = -1;
         for (int linha = 0; linha < modelo.rowCount(); ++linha)
@@ -112,7 +101,7 @@ int main(int argc, char** argv)
         for (const TTamanho& t : Tamanhos)
             if (auto* editor = janela.findChild<QLineEdit*>(CatalogoTamanhos::nomeEditor(t)))
                 editor->setText(pedido.tamanhos.contains(t.rotulo) ? QStringLiteral("1") : QString());
-        clicar(janela.detalhes()->btnGera());
+        clicarComoUsuario(janela.detalhes()->btnGera());
         if (!dialogos.mensagens().isEmpty())
             return falhou(dialogos);
         for (const LinhasImpressao::Grupo& g : janela.geracao()->linhas().grupos())

@@ -16,6 +16,7 @@
 #include "fixtures/ServidorTeste.h"
 #include "labels/Ean13.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -227,9 +228,84 @@ class TesteVariosComputadores : public QObject
         QCOMPARE(vistos.size(), doBanco.size());
     }
 
+    // The window of one computer on the server's database, and the settings of another one for its commands.
+    std::unique_ptr<BancoTeste> m_banco;
+    std::unique_ptr<ConfiguracaoTeste> m_configuracao;
+    std::unique_ptr<DialogosFalsos> m_dialogos;
+    std::unique_ptr<TfrmRotulim> m_janela;
+    std::unique_ptr<QTemporaryDir> m_pasta;
+    QString m_outroComputador;
+    QString m_baseInicial;
+
+    void abrirJanela(const QStringList& referencias)
+    {
+        m_banco = BancoTeste::noServidor();
+        FbConnection fb;
+        fb.open(m_banco->settings());
+        inserirRegistros(fb, referencias);
+        m_baseInicial = baseDoBanco(fb);
+        fb.close();
+        m_configuracao = std::make_unique<ConfiguracaoTeste>();
+        m_configuracao->escreverIni(m_banco->settings().database, QString(), QStringLiteral("Servidor"));
+        m_configuracao->escreverCredenciais(m_banco->settings().password, QString());
+        m_pasta = std::make_unique<QTemporaryDir>();
+        m_outroComputador = computador(m_pasta->filePath(QStringLiteral("outro")), *m_banco);
+        m_dialogos = std::make_unique<DialogosFalsos>();
+        m_janela = std::make_unique<TfrmRotulim>();
+        QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
+    }
+    // The record of ref in that colour searched on the list and opened on "Detalhes".
+    void abrirRegistro(const QString& ref, const QString& cor)
+    {
+        AbaListagem& lista = *m_janela->listagem();
+        lista.cbbCampoBusca()->setCurrentText(QStringLiteral("Referência"));
+        lista.edtPesquisa()->setText(ref);
+        clicarComoUsuario(lista.btnPesquisa());
+        for (int linha = 0; linha < m_janela->qryETQ()->rowCount(); ++linha)
+            if (m_janela->qryETQ()->valor(linha, QStringLiteral("REF")).toString() == ref &&
+                m_janela->qryETQ()->valor(linha, QStringLiteral("COR")).toString() == cor)
+                lista.irParaLinha(linha);
+        lista.dbgListagemDblClick();
+        QCOMPARE(m_janela->findChild<QLineEdit*>(QStringLiteral("edtRef"))->text(), ref);
+    }
+    void digitarQuantidades(const QStringList& tamanhos)
+    {
+        for (const TTamanho& t : Tamanhos)
+            if (auto* editor = m_janela->findChild<QLineEdit*>(CatalogoTamanhos::nomeEditor(t)))
+                editor->setText(tamanhos.contains(t.rotulo) ? QStringLiteral("1") : QString());
+    }
+    QVector<Impresso> numerosDaJanela() const
+    {
+        QVector<Impresso> numeros;
+        for (const LinhasImpressao::Grupo& g : m_janela->geracao()->linhas().grupos())
+            numeros.append({{g.linha.REF, g.linha.TAM}, g.linha.COD_BARRAS, QStringLiteral("janela")});
+        return numeros;
+    }
+    // The command of the other computer, to its end.
+    QVector<Impresso> rodarComando(const QString& ref, const QStringList& tamanhos)
+    {
+        Comando c;
+        c.iniciar(m_outroComputador, ref, tamanhos, m_pasta->filePath(ref + QStringLiteral(".zpl")));
+        if (!c.processo.waitForFinished(600000))
+            return {{{}, QStringLiteral("the command did not end"), {}}};
+        const QString falha = c.falha();
+        if (!falha.isEmpty())
+            return {{{}, falha, {}}};
+        qInfo("%s: %lld ms", qPrintable(ref), c.relogio.elapsed());
+        return numerosDoZpl(lerArquivo(c.zpl), QStringLiteral("comando"));
+    }
+    void fecharJanela()
+    {
+        fecharPreviews();
+        m_janela.reset();
+        m_dialogos.reset();
+        m_configuracao.reset();
+        m_banco.reset();
+    }
+
 private slots:
     void initTestCase() { InicializarTamanhos(); }
-    void cleanup() { fecharPreviews(); }
+    void cleanup() { fecharJanela(); }
 
     // Eight computers at once for a bounded time: four commands (a new run as soon as one ends) and four
     // windows (generating over and over); three of each on the same references and sizes at the same
@@ -378,6 +454,95 @@ private slots:
 
         fb.open(banco->settings());
         conferirBanco(fb, baseInicial, impressos);
+    }
+
+    // The window open all day on a record, as a shop leaves it, and the command of another computer issuing
+    // for another record: both work. Then a third computer holds the base while the command and the
+    // window's "Gerar Etiqueta" both need it: both wait, and both issue once it is free.
+    void janelaAbertaEComando()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        abrirJanela({QStringLiteral("W1"), QStringLiteral("M1"), QStringLiteral("M2")});
+        abrirRegistro(QStringLiteral("W1"), PlanoConcorrencia::kCorJanela);
+        QVector<Impresso> impressos = rodarComando(QStringLiteral("M1"), {"38", "39", "40"});
+        QVERIFY2(impressos.size() == 3, qPrintable(impressos.value(0).numero));
+
+        FbConnection terceiro, monitor;
+        terceiro.open(m_banco->settings());
+        monitor.open(m_banco->settings());
+        const qint64 idTerceiro = conexaoAtual(terceiro);
+        terceiro.startTransaction();
+        terceiro.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK")).next();
+        Comando comando;
+        comando.iniciar(m_outroComputador, QStringLiteral("M2"), {"38", "P"},
+                        m_pasta->filePath(QStringLiteral("M2.zpl")));
+        QTRY_VERIFY_WITH_TIMEOUT(esperando(monitor, comando.processo.processId()) ||
+                                     comando.processo.state() == QProcess::NotRunning,
+                                 300000);
+        QVERIFY2(comando.processo.state() != QProcess::NotRunning, qPrintable(comando.falha()));
+
+        // The click holds the window's thread while it waits: the third computer lets go from another
+        // thread as soon as the window waits too.
+        std::atomic<bool> clicado{false}, janelaEsperou{false};
+        std::thread liberar([&] {
+            FbConnection vigia;
+            vigia.open(m_banco->settings());
+            while (!clicado && !janelaEsperou) {
+                janelaEsperou = esperando(vigia, ::getpid(), idTerceiro);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            terceiro.commit();
+        });
+        digitarQuantidades({"38", "P"});
+        clicarComoUsuario(m_janela->detalhes()->btnGera());
+        clicado = true;
+        liberar.join();
+        QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
+        QVERIFY2(janelaEsperou, "the window issued its numbers without waiting for the third computer");
+        QCOMPARE(previews().size(), 1);
+        impressos += numerosDaJanela();
+        QVERIFY(comando.processo.waitForFinished(600000));
+        QVERIFY2(comando.falha().isEmpty(), qPrintable(comando.falha()));
+        impressos += numerosDoZpl(lerArquivo(comando.zpl), QStringLiteral("comando"));
+        QCOMPARE(impressos.size(), 3 + 2 + 2);
+        conferirBanco(monitor, m_baseInicial, impressos);
+    }
+
+    // A record open for editing in the window (its transaction open, a quantity typed) holds nothing the
+    // command of another computer needs: the command issues, and the edit is saved afterwards.
+    void edicaoAbertaNaoTravaComando_data()
+    {
+        QTest::addColumn<QString>("editado");
+        QTest::addColumn<QString>("cor");
+        QTest::newRow("outro registro") << "W1" << PlanoConcorrencia::kCorJanela;
+        QTest::newRow("o registro do comando") << "M1" << PlanoConcorrencia::kCorComando;
+    }
+    void edicaoAbertaNaoTravaComando()
+    {
+        QFETCH(QString, editado);
+        QFETCH(QString, cor);
+        EXIGIR_SERVIDOR_FIREBIRD();
+        abrirJanela({QStringLiteral("W1"), QStringLiteral("M1")});
+        abrirRegistro(editado, cor);
+        clicarComoUsuario(m_janela->detalhes()->btnAlterar());
+        QVERIFY(m_janela->dm()->FB.inTransaction());
+        m_janela->findChild<QLineEdit*>(QStringLiteral("edtQ38"))->setText(QStringLiteral("7"));
+
+        const QVector<Impresso> impressos = rodarComando(QStringLiteral("M1"), {"38", "39", "P"});
+        QVERIFY2(impressos.size() == 3, qPrintable(impressos.value(0).numero));
+        QVERIFY(m_janela->dm()->FB.inTransaction());
+        clicarComoUsuario(m_janela->detalhes()->btnSalvar());
+        QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
+        QVERIFY(!m_janela->dm()->FB.inTransaction());
+
+        FbConnection fb;
+        fb.open(m_banco->settings());
+        FbResultSet rs =
+            fb.query(QStringLiteral("SELECT Q38 FROM ETQ WHERE REF = ? AND COR = ?"), {editado, cor});
+        QVERIFY(rs.next());
+        QCOMPARE(rs.value(0).toInt(), 7);
+        rs.close();
+        conferirBanco(fb, m_baseInicial, impressos);
     }
 };
 

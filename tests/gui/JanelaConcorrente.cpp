@@ -16,6 +16,7 @@
 #include "app/AbaListagem.h"
 #include "app/AplicacaoRotulim.h"
 #include "app/GeracaoEtiquetas.h"
+#include "app/LocalizarEditor.h"
 #include "app/TfrmRotulim.h"
 #include "data/AmbienteFirebird.h"
 #include "data/ModeloEtiquetas.h"
@@ -99,11 +100,21 @@ int main(int argc, char** argv)
         lista.irParaLinha(achada);
         lista.dbgListagemDblClick();
         for (const TTamanho& t : Tamanhos)
-            if (auto* editor = janela.findChild<QLineEdit*>(CatalogoTamanhos::nomeEditor(t)))
+            if (auto* editor =
+                    qobject_cast<QLineEdit*>(localizarEditor(&janela, CatalogoTamanhos::nomeEditor(t))))
                 editor->setText(pedido.tamanhos.contains(t.rotulo) ? QStringLiteral("1") : QString());
         clicarComoUsuario(janela.detalhes()->btnGera());
         if (!dialogos.mensagens().isEmpty())
             return falhou(dialogos);
+        if (janela.geracao()->linhas().grupos().size() != pedido.tamanhos.size()) {
+            QStringList geradas;
+            for (const LinhasImpressao::Grupo& g : janela.geracao()->linhas().grupos())
+                geradas << g.linha.TAM;
+            escrever(
+                QStringLiteral("erro\t%1: etiquetas de %2 para os tamanhos %3")
+                    .arg(pedido.ref, geradas.join(QLatin1Char(',')), pedido.tamanhos.join(QLatin1Char(','))));
+            return 1;
+        }
         for (const LinhasImpressao::Grupo& g : janela.geracao()->linhas().grupos())
             escrever(
                 QStringLiteral("etiqueta\t%1\t%2\t%3").arg(g.linha.REF, g.linha.TAM, g.linha.COD_BARRAS));

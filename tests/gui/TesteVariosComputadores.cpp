@@ -6,6 +6,7 @@
 #include "app/AbaDetalhes.h"
 #include "app/AbaListagem.h"
 #include "app/GeracaoEtiquetas.h"
+#include "app/LocalizarEditor.h"
 #include "app/TfrmRotulim.h"
 #include "data/FbConnection.h"
 #include "data/ModeloEtiquetas.h"
@@ -271,7 +272,8 @@ class TesteVariosComputadores : public QObject
     void digitarQuantidades(const QStringList& tamanhos)
     {
         for (const TTamanho& t : Tamanhos)
-            if (auto* editor = m_janela->findChild<QLineEdit*>(CatalogoTamanhos::nomeEditor(t)))
+            if (auto* editor = qobject_cast<QLineEdit*>(
+                    localizarEditor(m_janela.get(), CatalogoTamanhos::nomeEditor(t))))
                 editor->setText(tamanhos.contains(t.rotulo) ? QStringLiteral("1") : QString());
     }
     QVector<Impresso> numerosDaJanela() const
@@ -382,7 +384,7 @@ private slots:
             v->atual = std::make_unique<Comando>();
             Comando* c = v->atual.get();
             const QString quem = QStringLiteral("%1 run %2").arg(QDir(v->computador).dirName()).arg(v->vez);
-            QObject::connect(&c->processo, &QProcess::finished, &contexto, [&, v, c, quem] {
+            QObject::connect(&c->processo, &QProcess::finished, &contexto, [&, v, c, quem, p] {
                 ++execucoes;
                 maisLonga = std::max(maisLonga, c->relogio.elapsed());
                 const QString falha = c->falha();
@@ -391,7 +393,13 @@ private slots:
                     v->parada = true;
                     return;
                 }
-                impressos += numerosDoZpl(lerArquivo(c->zpl), quem);
+                const QVector<Impresso> numeros = numerosDoZpl(lerArquivo(c->zpl), quem);
+                if (numeros.size() != p.tamanhos.size())
+                    falhas << QStringLiteral("%1: %2 labels for %3 sizes")
+                                  .arg(quem)
+                                  .arg(numeros.size())
+                                  .arg(p.tamanhos.size());
+                impressos += numeros;
                 ++v->vez;
                 // Started from the event loop: this run's process is still sending its signal.
                 if (QDateTime::currentMSecsSinceEpoch() < fim)
@@ -452,6 +460,8 @@ private slots:
               "more than one computer",
               execucoes, maisLonga, geracoesJanela, porChave.size(), long(repetidas));
 
+        // Without it the test would say nothing of computers asking for the same number at once.
+        QVERIFY2(repetidas > 0, "no reference and size was asked for by two computers");
         fb.open(banco->settings());
         conferirBanco(fb, baseInicial, impressos);
     }
@@ -484,19 +494,29 @@ private slots:
         // The click holds the window's thread while it waits: the third computer lets go from another
         // thread as soon as the window waits too.
         std::atomic<bool> clicado{false}, janelaEsperou{false};
+        QString erroVigia;
         std::thread liberar([&] {
-            FbConnection vigia;
-            vigia.open(m_banco->settings());
-            while (!clicado && !janelaEsperou) {
-                janelaEsperou = esperando(vigia, ::getpid(), idTerceiro);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            try {
+                FbConnection vigia;
+                vigia.open(m_banco->settings());
+                while (!clicado && !janelaEsperou) {
+                    janelaEsperou = esperando(vigia, ::getpid(), idTerceiro);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            } catch (const std::exception& e) {
+                erroVigia = QString::fromUtf8(e.what());
             }
-            terceiro.commit();
+            try {
+                terceiro.commit();
+            } catch (const std::exception& e) {
+                erroVigia += QString::fromUtf8(e.what());
+            }
         });
         digitarQuantidades({"38", "P"});
         clicarComoUsuario(m_janela->detalhes()->btnGera());
         clicado = true;
         liberar.join();
+        QVERIFY2(erroVigia.isEmpty(), qPrintable(erroVigia));
         QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
         QVERIFY2(janelaEsperou, "the window issued its numbers without waiting for the third computer");
         QCOMPARE(previews().size(), 1);

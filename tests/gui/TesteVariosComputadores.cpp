@@ -255,12 +255,13 @@ class TesteVariosComputadores : public QObject
         m_janela = std::make_unique<TfrmRotulim>();
         QVERIFY2(m_dialogos->mensagens().isEmpty(), qPrintable(m_dialogos->mensagens().value(0).texto));
     }
-    // The record of ref in that colour searched on the list and opened on "Detalhes".
-    void abrirRegistro(const QString& ref, const QString& cor)
+    // The record of ref in that colour opened on "Detalhes" from the list: the list of that reference, or
+    // of every record.
+    void abrirRegistro(const QString& ref, const QString& cor, bool listaInteira = false)
     {
         AbaListagem& lista = *m_janela->listagem();
         lista.cbbCampoBusca()->setCurrentText(QStringLiteral("Referência"));
-        lista.edtPesquisa()->setText(ref);
+        lista.edtPesquisa()->setText(listaInteira ? QString() : ref);
         clicarComoUsuario(lista.btnPesquisa());
         for (int linha = 0; linha < m_janela->qryETQ()->rowCount(); ++linha)
             if (m_janela->qryETQ()->valor(linha, QStringLiteral("REF")).toString() == ref &&
@@ -473,7 +474,17 @@ private slots:
     {
         EXIGIR_SERVIDOR_FIREBIRD();
         abrirJanela({QStringLiteral("W1"), QStringLiteral("M1"), QStringLiteral("M2")});
-        abrirRegistro(QStringLiteral("W1"), PlanoConcorrencia::kCorJanela);
+        // A shop's list is longer than one read of it: the whole list shown keeps its cursor open.
+        FbConnection fb;
+        fb.open(m_banco->settings());
+        fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO) "
+                                  "SELECT GEN_ID(GEN_ETQ, 1), 'F' || N, 'Verde', 'Tênis', ?, 'N' FROM "
+                                  "(WITH RECURSIVE R (N) AS (SELECT 1 FROM RDB$DATABASE UNION ALL "
+                                  "SELECT N + 1 FROM R WHERE N < 300) SELECT N FROM R)"),
+                   {PlanoConcorrencia::kTipoJanela});
+        fb.close();
+        abrirRegistro(QStringLiteral("W1"), PlanoConcorrencia::kCorJanela, true);
+        QVERIFY(m_janela->qryETQ()->canFetchMore({}));
         QVector<Impresso> impressos = rodarComando(QStringLiteral("M1"), {"38", "39", "40"});
         QVERIFY2(impressos.size() == 3, qPrintable(impressos.value(0).numero));
 

@@ -35,6 +35,18 @@ inline void aoAbrirCaixa(std::function<void(QMessageBox*)> acao)
     espera->start();
 }
 
+// A click as the user's comes: through the application's event handling, so that an error reaches the same
+// handler and message as on screen. Returns when the click's handler has returned.
+inline void clicarComoUsuario(QAbstractButton* botao)
+{
+    bool feito = false;
+    QMetaObject::invokeMethod(botao, &QAbstractButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        botao, [&feito] { feito = true; }, Qt::QueuedConnection);
+    while (!feito)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // The box's buttons as they stand on screen, left to right.
 inline QList<QAbstractButton*> botoesNaTela(QMessageBox* caixa)
 {

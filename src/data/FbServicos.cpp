@@ -1,5 +1,6 @@
 #include "data/FbServicos.h"
 
+#include "data/ExigenciasCliente.h"
 #include "data/FbError.h"
 #include "data/FbLibrary.h"
 #include "data/FbStatus.h"
@@ -46,7 +47,7 @@ FbServicos::FbServicos(const FbConnectionSettings& settings) : m_embutido(settin
                    if (!settings.password.isEmpty())
                        b->insertString(st, isc_spb_password, settings.password.toUtf8().constData());
                    b->insertString(st, isc_spb_config,
-                                   settings.embedded ? "Providers=Engine12" : "Providers=Loopback,Remote");
+                                   ExigenciasCliente::configuracao(settings.embedded).constData());
                });
     m_servico = fbCall(*m_biblioteca, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = m_biblioteca->provider();

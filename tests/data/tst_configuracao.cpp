@@ -100,12 +100,12 @@ private Q_SLOTS:
                               .toUtf8());
         Tdm dm;
         if (abre) {
-            dm.abrirConexao(Configuracao::ler(arquivo), QString());
+            dm.abrirConexao(Configuracao::ler(arquivo), Credenciais());
             QVERIFY(dm.FB.isOpen());
             return;
         }
         try {
-            dm.abrirConexao(Configuracao::ler(arquivo), QString());
+            dm.abrirConexao(Configuracao::ler(arquivo), Credenciais());
             QFAIL("opened with a library path that does not exist");
         } catch (const FbError& e) {
             QVERIFY2(e.message().contains(path + QStringLiteral("libfbclient.so.2")), qPrintable(e.message()));

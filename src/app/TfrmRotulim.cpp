@@ -142,7 +142,8 @@ void TfrmRotulim::executarInicio()
         AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
         abrirConsultas();
     } catch (FbError& e) {
-        e.definirExplicacao(ExplicacaoErroBanco::aoLer(e, m_configuracao.pathBase));
+        if (e.explicacao().isEmpty())
+            e.definirExplicacao(ExplicacaoErroBanco::aoLer(e, m_configuracao.pathBase));
         throw;
     }
     m_configuracaoAba->impressoraZebra()->selecionarNaAbertura(

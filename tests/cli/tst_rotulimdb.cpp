@@ -269,14 +269,17 @@ void TesteRotulimDb::servidorPrepararConfigurarEUsar()
                                   .arg(ServidorTeste::endereco(), banco)),
              qPrintable(r.saida));
 
-    // A computer of the shop, configured with the file as the printed command says.
+    // A computer of the shop that used a local database, configured with the file as the printed command
+    // says: the database and the user change, the rest of its settings stays.
     QTemporaryDir computador;
+    QCOMPARE(rodar(computador, {QStringLiteral("configurar")}).codigo, 0);
+    const QString pasta = computador.path() + QStringLiteral("/config/rotulim");
+    const QString chaveAntes = Credenciais::ler(pasta).chaveAplicacao;
     r = rodar(computador,
               {QStringLiteral("configurar"), QStringLiteral("--servidor"), ServidorTeste::endereco(),
                QStringLiteral("--banco"), banco, QStringLiteral("--senha-arquivo"), saida});
     QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
     QVERIFY(!r.saida.contains(senhaLoja));
-    const QString pasta = computador.path() + QStringLiteral("/config/rotulim");
     const Configuracao configuracao = Configuracao::ler(pasta + QStringLiteral("/rotulim.ini"));
     QCOMPARE(configuracao.pathBase, ServidorTeste::endereco() + QLatin1Char(':') + banco);
     QVERIFY(!configuracao.conexaoLocal());
@@ -284,7 +287,8 @@ void TesteRotulimDb::servidorPrepararConfigurarEUsar()
     const Credenciais credenciais = Credenciais::ler(pasta);
     QCOMPARE(credenciais.usuario(), usuario.nome);
     QCOMPARE(credenciais.senhaBanco, senhaLoja);
-    QVERIFY(!credenciais.chaveAplicacao.isEmpty());
+    QCOMPARE(credenciais.chaveAplicacao, chaveAntes);
+    QCOMPARE(configuracao.urlBaseApi, QStringLiteral("https://127.0.0.1:8443"));
 
     // The program's own connection, as at start: the ordinary work goes through.
     Tdm dm;
@@ -351,6 +355,9 @@ void TesteRotulimDb::servidorPrepararConfigurarEUsar()
     r = rodar(raiz, preparar);
     QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
     QVERIFY2(r.saida.contains(QStringLiteral("já existe")), qPrintable(r.saida));
+    // The conf already demands what is needed: left alone, no second copy.
+    QCOMPARE(QDir(raiz.path()).entryList({QStringLiteral("firebird.conf.antes-rotulim-*")}), copias);
+    QCOMPARE(QString::fromUtf8(conteudo(conf)), confDepois);
     const QString senhaNova = valorDe(QString::fromUtf8(conteudo(saida)), QStringLiteral("SENHA_BANCO"));
     QVERIFY(senhaNova != senhaLoja);
     Credenciais novas = credenciais;

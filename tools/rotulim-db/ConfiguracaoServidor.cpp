@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -25,10 +29,14 @@ QByteArray lerSeExiste(const QString& caminho)
 void gravar(const QString& caminho, const QByteArray& conteudo, QFileDevice::Permissions permissoes)
 {
     QTemporaryFile temporario(caminho + QStringLiteral(".XXXXXX"));
-    if (!temporario.open() || !temporario.setPermissions(permissoes) ||
-        temporario.write(conteudo) != conteudo.size() || !temporario.flush() || !temporario.rename(caminho))
+    const bool escrito = temporario.open() && temporario.setPermissions(permissoes) &&
+                         temporario.write(conteudo) == conteudo.size() && temporario.flush() &&
+                         ::fsync(temporario.handle()) == 0;
+    if (!escrito || ::rename(QFile::encodeName(temporario.fileName()).constData(),
+                             QFile::encodeName(caminho).constData()) != 0)
         throw std::runtime_error(QStringLiteral("não foi possível gravar %1: %2")
-                                     .arg(caminho, temporario.errorString())
+                                     .arg(caminho, escrito ? QString::fromLocal8Bit(std::strerror(errno))
+                                                           : temporario.errorString())
                                      .toStdString());
     temporario.setAutoRemove(false);
 }

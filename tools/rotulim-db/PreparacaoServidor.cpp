@@ -14,8 +14,11 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ibase.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -121,16 +124,20 @@ QString senhaAleatoria()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(palavras), sizeof palavras).toHex());
 }
 
-// Written whole, readable and writable by its owner only, from the first byte on.
+// Written whole, readable and writable by its owner only from the first byte on, and put in the place
+// of an earlier one in one rename.
 void gravarSoParaODono(const QString& caminho, const QByteArray& conteudo)
 {
     QTemporaryFile temporario(QFileInfo(caminho).absolutePath() + QStringLiteral("/.rotulim-XXXXXX"));
-    if (!temporario.open() || temporario.write(conteudo) != conteudo.size() || !temporario.flush() ||
-        !temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        falhar(QStringLiteral("não foi possível gravar %1: %2").arg(caminho, temporario.errorString()));
-    QFile::remove(caminho);
-    if (!temporario.rename(caminho))
-        falhar(QStringLiteral("não foi possível gravar %1: %2").arg(caminho, temporario.errorString()));
+    const bool escrito = temporario.open() &&
+                         temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         temporario.write(conteudo) == conteudo.size() && temporario.flush() &&
+                         ::fsync(temporario.handle()) == 0;
+    if (!escrito || ::rename(QFile::encodeName(temporario.fileName()).constData(),
+                             QFile::encodeName(caminho).constData()) != 0)
+        falhar(QStringLiteral("não foi possível gravar %1: %2")
+                   .arg(caminho,
+                        escrito ? QString::fromLocal8Bit(std::strerror(errno)) : temporario.errorString()));
     temporario.setAutoRemove(false);
 }
 

@@ -56,8 +56,19 @@ private Q_SLOTS:
 void TstConexaoServidor::nadaVaiEmClaroPelaRede_data()
 {
     QTest::addColumn<bool>("servidorExigeCifra");
-    QTest::newRow("servidor que exige a cifra") << true;
-    QTest::newRow("servidor que aceita conexões em claro") << false;
+    QTest::addColumn<QStringList>("conf"); // of a private server; none: the shared one
+    QTest::addColumn<bool>("senhasLegadas");
+    QTest::addColumn<QString>("explicacao"); // of the refusal
+    QTest::newRow("servidor que exige a cifra") << true << QStringList() << false << QString();
+    QTest::newRow("servidor que aceita conexões em claro")
+        << false
+        << QStringList{QStringLiteral("WireCrypt = Disabled"), QStringLiteral("AuthServer = Srp256, Srp")}
+        << false << QStringLiteral("criptografia");
+    // The old login cannot make a key for the wire: such a server talks in clear.
+    QTest::newRow("servidor só com a autenticação antiga")
+        << false
+        << QStringList{QStringLiteral("WireCrypt = Enabled"), QStringLiteral("AuthServer = Legacy_Auth")}
+        << true << QStringLiteral("autenticação");
 }
 
 // The program connects as a shop's computer does (rotulim.ini and credentials.ini through Tdm). A server
@@ -66,6 +77,9 @@ void TstConexaoServidor::nadaVaiEmClaroPelaRede_data()
 void TstConexaoServidor::nadaVaiEmClaroPelaRede()
 {
     QFETCH(bool, servidorExigeCifra);
+    QFETCH(QStringList, conf);
+    QFETCH(bool, senhasLegadas);
+    QFETCH(QString, explicacao);
     EXIGIR_SERVIDOR_FIREBIRD();
 
     std::unique_ptr<BancoTeste> compartilhado;
@@ -80,7 +94,8 @@ void TstConexaoServidor::nadaVaiEmClaroPelaRede()
         porta = portaDe(ServidorTeste::endereco());
     } else {
         privado = std::make_unique<ServidorFirebirdPrivado>(
-            QStringList{QStringLiteral("WireCrypt = Disabled"), QStringLiteral("AuthServer = Srp256, Srp")});
+            conf,
+            senhasLegadas ? ServidorFirebirdPrivado::Senhas::Legado : ServidorFirebirdPrivado::Senhas::Srp);
         QVERIFY2(privado->problema().isEmpty(), qPrintable(privado->problema()));
         arquivo = privado->pasta() + QStringLiteral("/loja.fdb");
         const QString falha = privado->criarBanco(arquivo);
@@ -114,7 +129,7 @@ void TstConexaoServidor::nadaVaiEmClaroPelaRede()
         QVERIFY2(!recusa, qPrintable(recusa ? recusa->textoParaUsuario() : QString()));
     } else {
         QVERIFY2(recusa, "connected to a server that takes the password and the data in clear");
-        QVERIFY2(recusa->explicacao().contains(QLatin1String("criptografia")) &&
+        QVERIFY2(recusa->explicacao().contains(explicacao) &&
                      recusa->explicacao().contains(QLatin1String("rotulim-db servidor preparar")),
                  qPrintable(recusa->textoParaUsuario()));
     }

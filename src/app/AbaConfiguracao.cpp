@@ -25,9 +25,9 @@ AbaConfiguracao::AbaConfiguracao(QWidget* parent) : QWidget(parent)
     setTabOrder(m_backup, m_calibracao);
 }
 
-void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const QString& senhaBanco,
+void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
                                    FbConnection* conexao)
 {
     m_impressoraZebra->definirConexao(conexao);
-    m_backup->definirBanco(configuracao, senhaBanco, conexao);
+    m_backup->definirBanco(configuracao, credenciais, conexao);
 }

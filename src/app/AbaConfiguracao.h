@@ -7,6 +7,7 @@ class PainelBackup;
 class PainelCalibracao;
 class PainelImpressoraZebra;
 struct Configuracao;
+struct Credenciais;
 
 // The "Configuração" tab (TabSheet1): the logo area, the Zebra printer setting and the backup and
 // restore buttons, the print calibration of each printer.
@@ -26,7 +27,8 @@ public:
     PainelCalibracao* calibracao() const { return m_calibracao; }
 
     // The database the printer setting, the backup and the restore work on.
-    void definirBanco(const Configuracao& configuracao, const QString& senhaBanco, FbConnection* conexao);
+    void definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
+                      FbConnection* conexao);
 
 private:
     QWidget* m_areaLogo = nullptr;

@@ -8,6 +8,7 @@
 #include "app/TratadorErros.h"
 #include "data/Configuracao.h"
 #include "data/CopiaSeguranca.h"
+#include "data/Credenciais.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 
@@ -43,15 +44,15 @@ PainelBackup::PainelBackup(QWidget* parent) : QWidget(parent)
     });
 }
 
-void PainelBackup::definirBanco(const Configuracao& configuracao, const QString& senhaBanco,
+void PainelBackup::definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
                                 FbConnection* conexao)
 {
     m_banco = configuracao.pathBase;
     m_servicos = FbConnectionSettings();
     m_servicos.libraryFile = configuracao.bibliotecaCliente();
     m_servicos.embedded = configuracao.conexaoLocal();
-    m_servicos.user = QStringLiteral("SYSDBA");
-    m_servicos.password = senhaBanco;
+    m_servicos.user = credenciais.usuario();
+    m_servicos.password = credenciais.senhaBanco;
     m_conexao = conexao;
 }
 

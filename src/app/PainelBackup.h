@@ -8,6 +8,7 @@
 class FbConnection;
 class QPushButton;
 struct Configuracao;
+struct Credenciais;
 
 // Backup and restore of the database on "Configuração", through the services manager of this machine.
 // Either one, when it succeeds, ends the process: the user starts the program again. A restore that
@@ -28,7 +29,8 @@ public:
 
     // The database of the configuration (PATH_BASE), reached through the same client library and engine
     // as the connection, as SYSDBA with the database password; the connection is closed before a restore.
-    void definirBanco(const Configuracao& configuracao, const QString& senhaBanco, FbConnection* conexao);
+    void definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
+                      FbConnection* conexao);
 
     // A backup's failure is raised to the caller; a restore's is shown here.
     void btnBackupClick();

@@ -132,17 +132,18 @@ void TfrmRotulim::executarInicio()
                                               "o sistema de novo.")
                                    .arg(Configuracao::arquivo()));
     // Before the connection opens: a restore must stay possible when the database does not open.
-    m_configuracaoAba->definirBanco(m_configuracao, m_credenciais.senhaBanco, &m_dm->FB);
+    m_configuracaoAba->definirBanco(m_configuracao, m_credenciais, &m_dm->FB);
     EsperaAtiva::executar(
         QStringLiteral("Conectando ao banco de dados %1...").arg(m_configuracao.pathBase),
-        [this] { m_dm->abrirConexao(m_configuracao, m_credenciais.senhaBanco); });
+        [this] { m_dm->abrirConexao(m_configuracao, m_credenciais); });
 
     InicializarTamanhos();
     try {
         AtualizadorBanco::AtualizarBancoIfNeeded(m_dm->FB);
         abrirConsultas();
     } catch (FbError& e) {
-        e.definirExplicacao(ExplicacaoErroBanco::aoLer(e, m_configuracao.pathBase));
+        if (e.explicacao().isEmpty())
+            e.definirExplicacao(ExplicacaoErroBanco::aoLer(e, m_configuracao.pathBase));
         throw;
     }
     m_configuracaoAba->impressoraZebra()->selecionarNaAbertura(

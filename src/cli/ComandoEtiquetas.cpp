@@ -332,7 +332,7 @@ void ComandoEtiquetas::conectar(Tdm& dm)
                                              "seção [ROTULIM] está ausente ou vazia.")
                                   .arg(arquivo));
         // Opened and brought up to date as the window does at start.
-        dm.abrirConexao(configuracao, credenciais.senhaBanco);
+        dm.abrirConexao(configuracao, credenciais);
         AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB);
     } catch (const ErroComando&) {
         throw;

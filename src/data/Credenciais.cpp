@@ -24,5 +24,12 @@ Credenciais Credenciais::ler(const QString& pasta)
                 .arg(caminho));
     const ArquivoIni ini = ArquivoIni::ler(caminho);
     const QString secao = QStringLiteral("CREDENCIAIS");
-    return {ini.valor(secao, QStringLiteral("SENHA_BANCO")), ini.valor(secao, QStringLiteral("CHAVE_APLICACAO"))};
+    return {ini.valor(secao, QStringLiteral("SENHA_BANCO")),
+            ini.valor(secao, QStringLiteral("CHAVE_APLICACAO")),
+            ini.valor(secao, QStringLiteral("USUARIO_BANCO"))};
+}
+
+QString Credenciais::usuario() const
+{
+    return usuarioBanco.isEmpty() ? QStringLiteral("SYSDBA") : usuarioBanco;
 }

@@ -53,6 +53,20 @@ QString ExplicacaoErroBanco::aoAbrir(const FbError& e, const FbConnectionSetting
                               "ou recusou a conexão. Confira se o servidor Firebird está ligado e acessível "
                               "pela rede, e o endereço na chave PATH_BASE do arquivo rotulim.ini.")
             .arg(servidorDe(banco).isEmpty() ? banco : servidorDe(banco));
+    if (!s.embedded && (e.hasCode(isc_wirecrypt_incompatible) || e.hasCode(isc_miss_wirecrypt)))
+        return QStringLiteral(
+                   "O servidor do banco de dados %1 aceita conexões sem criptografia, e o Rotulim não "
+                   "envia a senha nem os dados do banco sem ela: a conexão foi recusada. No "
+                   "servidor, rode como root \"rotulim-db servidor preparar\" (ele exige a "
+                   "criptografia no firebird.conf) e reinicie o Firebird.")
+            .arg(servidorDe(banco).isEmpty() ? banco : servidorDe(banco));
+    // No login method in common: the server offers only the old one, which cannot encrypt the wire.
+    if (!s.embedded && e.hasCode(isc_login_error))
+        return QStringLiteral("O servidor do banco de dados %1 não oferece a autenticação Srp, a única com que o "
+                              "Rotulim se conecta (a antiga não protege a senha nem os dados na rede): a conexão "
+                              "foi recusada. No servidor, rode como root \"rotulim-db servidor preparar\" (ele "
+                              "exige a autenticação Srp no firebird.conf) e reinicie o Firebird.")
+            .arg(servidorDe(banco).isEmpty() ? banco : servidorDe(banco));
     if (e.hasCode(isc_login))
         return QStringLiteral("O banco de dados %1 recusou o usuário e a senha. Confira a senha do banco no "
                               "arquivo credentials.ini.")

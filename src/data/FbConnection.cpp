@@ -1,6 +1,7 @@
 #include "data/FbConnection.h"
 
 #include "data/ContatoServidor.h"
+#include "data/ExigenciasCliente.h"
 #include "data/FbError.h"
 #include "data/FbMessage.h"
 #include "data/FbNamedParams.h"
@@ -10,13 +11,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QByteArray providersFor(const FbConnectionSettings& settings)
-{
-    // The embedded engine in process, or only the network and loopback providers for a server: a plain
-    // path must never be opened in process by accident when a server is meant.
-    return settings.embedded ? QByteArrayLiteral("Providers=Engine12") : QByteArrayLiteral("Providers=Remote,Loopback");
-}
 
 std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnectionSettings& settings,
                                     const QString& createCharset, bool forcedWrites = true)
@@ -29,7 +23,7 @@ std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnection
             if (!settings.password.isEmpty())
                 dpb->insertString(st, isc_dpb_password, settings.password.toUtf8().constData());
             dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
-            dpb->insertString(st, isc_dpb_config, providersFor(settings).constData());
+            dpb->insertString(st, isc_dpb_config, ExigenciasCliente::configuracao(settings.embedded).constData());
             if (!settings.embedded && settings.connectTimeoutSeconds > 0)
                 dpb->insertInt(st, isc_dpb_connect_timeout, settings.connectTimeoutSeconds);
             if (!createCharset.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "data/FbServicos.h"
 
+#include "data/ExigenciasCliente.h"
 #include "data/FbError.h"
 #include "data/FbLibrary.h"
 #include "data/FbStatus.h"
@@ -47,7 +48,7 @@ FbServicos::FbServicos(const FbConnectionSettings& settings, const QString& serv
                    if (!settings.password.isEmpty())
                        b->insertString(st, isc_spb_password, settings.password.toUtf8().constData());
                    b->insertString(st, isc_spb_config,
-                                   settings.embedded ? "Providers=Engine12" : "Providers=Loopback,Remote");
+                                   ExigenciasCliente::configuracao(settings.embedded).constData());
                });
     const QByteArray nome = (servidor.isEmpty() ? QString() : servidor + QLatin1Char(':')).toUtf8() +
                             QByteArrayLiteral("service_mgr");

@@ -1,15 +1,16 @@
 #include "data/Tdm.h"
 
 #include "data/Configuracao.h"
+#include "data/Credenciais.h"
 #include "data/ExplicacaoErroBanco.h"
 #include "data/FbError.h"
 
-void Tdm::abrirConexao(const Configuracao& configuracao, const QString& senhaBanco)
+void Tdm::abrirConexao(const Configuracao& configuracao, const Credenciais& credenciais)
 {
     FB.close();
     FbConnectionSettings settings;
-    settings.user = QStringLiteral("SYSDBA");
-    settings.password = senhaBanco;
+    settings.user = credenciais.usuario();
+    settings.password = credenciais.senhaBanco;
     settings.database = configuracao.pathBase;
     settings.libraryFile = configuracao.bibliotecaCliente();
     settings.embedded = configuracao.conexaoLocal();

@@ -3,6 +3,7 @@
 #include "data/FbConnection.h"
 
 struct Configuracao;
+struct Credenciais;
 
 // The data module: owner of the one connection of the process.
 class Tdm
@@ -14,7 +15,8 @@ public:
 
     FbConnection FB;
 
-    // Closes FB, then opens it on PATH_BASE as SYSDBA with the given password, through the client
-    // library that PATH and CONEXAO name. Errors carry the client's message.
-    void abrirConexao(const Configuracao& configuracao, const QString& senhaBanco);
+    // Closes FB, then opens it on PATH_BASE as the user of credentials.ini (SYSDBA unless it names
+    // another) with its password, through the client library that PATH and CONEXAO name. Errors carry
+    // the client's message.
+    void abrirConexao(const Configuracao& configuracao, const Credenciais& credenciais);
 };

@@ -54,7 +54,7 @@ QStringList opcoesServidor(const BancoTeste& b, const QString& senhas, const QSt
 {
     QStringList o{QStringLiteral("--servidor"),      ServidorTeste::endereco(),
                   QStringLiteral("--banco"),         b.arquivo(),
-                  QStringLiteral("--senha-arquivo"), senhas};
+                  QStringLiteral("--senha-sysdba"), senhas};
     if (!usuario.isEmpty())
         o << QStringLiteral("--usuario") << usuario;
     return o;

@@ -100,12 +100,12 @@ private Q_SLOTS:
                               .toUtf8());
         Tdm dm;
         if (abre) {
-            dm.abrirConexao(Configuracao::ler(arquivo), QString());
+            dm.abrirConexao(Configuracao::ler(arquivo), Credenciais());
             QVERIFY(dm.FB.isOpen());
             return;
         }
         try {
-            dm.abrirConexao(Configuracao::ler(arquivo), QString());
+            dm.abrirConexao(Configuracao::ler(arquivo), Credenciais());
             QFAIL("opened with a library path that does not exist");
         } catch (const FbError& e) {
             QVERIFY2(e.message().contains(path + QStringLiteral("libfbclient.so.2")), qPrintable(e.message()));
@@ -152,11 +152,14 @@ private Q_SLOTS:
         QTemporaryDir pasta;
         const Credenciais semArquivo = Credenciais::ler(pasta.path());
         QVERIFY(semArquivo.senhaBanco.isEmpty() && semArquivo.chaveAplicacao.isEmpty());
+        QCOMPARE(semArquivo.usuario(), QStringLiteral("SYSDBA"));
         escrever(Credenciais::arquivo(pasta.path()), "[CREDENCIAIS]\nCHAVE_APLICACAO=k\n",
                  QFile::ReadOwner | QFile::WriteOwner);
         const Credenciais semSenha = Credenciais::ler(pasta.path());
         QVERIFY(semSenha.senhaBanco.isEmpty());
         QCOMPARE(semSenha.chaveAplicacao, QStringLiteral("k"));
+        // A file of before USUARIO_BANCO existed keeps meaning SYSDBA.
+        QCOMPARE(semSenha.usuario(), QStringLiteral("SYSDBA"));
     }
 };
 

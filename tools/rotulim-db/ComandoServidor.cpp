@@ -22,8 +22,8 @@ const char* const ComandoServidor::kUso =
     "  servidor importar   copia os registros, os códigos de barras e a configuração de um banco local\n"
     "                      para o banco do servidor, numa só transação; recusa se algum registro ou\n"
     "                      número já existir no servidor\n"
-    "  opções do servidor: --servidor HOST[/PORTA] (localhost), --banco CAMINHO\n"
-    "                      (/var/lib/firebird/3.0/data/rotulim.fdb), --senha-arquivo ARQUIVO\n"
+    "  opções do servidor: --servidor HOST[/PORTA] (127.0.0.1/3050), --banco CAMINHO\n"
+    "                      (/var/lib/firebird/3.0/data/rotulim.fdb), --senha-sysdba ARQUIVO\n"
     "                      (/etc/firebird/3.0/SYSDBA.password), --usuario NOME (ROTULIM, o usuário da "
     "loja)\n";
 

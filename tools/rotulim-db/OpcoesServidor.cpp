@@ -1,5 +1,7 @@
 #include "OpcoesServidor.h"
 
+#include "ArquivoSenha.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -21,7 +23,7 @@ OpcoesServidor OpcoesServidor::ler(const QStringList& argumentos)
             o.servidor = valor();
         else if (a == QLatin1String("--banco"))
             o.banco = valor();
-        else if (a == QLatin1String("--senha-arquivo"))
+        else if (a == QLatin1String("--senha-sysdba"))
             o.arquivoSenha = valor();
         else if (a == QLatin1String("--usuario"))
             o.usuario = valor().toUpper();
@@ -71,31 +73,5 @@ FbConnectionSettings OpcoesServidor::conexaoSysdba(const QString& outroBanco) co
 
 QString OpcoesServidor::lerSenha(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("não foi possível ler o arquivo de senha do SYSDBA %1: %2 "
-                                                "(rode como root no computador do servidor, ou dê "
-                                                "--senha-arquivo)")
-                                     .arg(caminho, arquivo.errorString())
-                                     .toStdString());
-    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
-    QString senha;
-    static const QRegularExpression debian(QStringLiteral("^\\s*ISC_PASSWORD=(.*?)\\s*$"));
-    bool achou = false;
-    for (const QString& linha : linhas) {
-        const QRegularExpressionMatch m = debian.match(linha);
-        if (!m.hasMatch())
-            continue;
-        senha = m.captured(1);
-        if (senha.size() >= 2 && (senha.front() == QLatin1Char('"') || senha.front() == QLatin1Char('\'')) &&
-            senha.back() == senha.front())
-            senha = senha.mid(1, senha.size() - 2);
-        achou = true;
-    }
-    if (!achou && !linhas.isEmpty())
-        senha = QString(linhas.first()).remove(QLatin1Char('\r'));
-    if (senha.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("o arquivo de senha do SYSDBA %1 não tem a senha").arg(caminho).toStdString());
-    return senha;
+    return ArquivoSenha::ler(caminho).senha;
 }

@@ -21,7 +21,7 @@ struct OpcoesServidor
 
     QString comando;
     QString arquivo;
-    QString servidor = QStringLiteral("localhost");
+    QString servidor = QStringLiteral("127.0.0.1/3050");
     QString banco = kBancoPadrao;
     QString arquivoSenha = kSenhaPadrao;
     QString usuario = QStringLiteral("ROTULIM");

@@ -177,15 +177,22 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
 {
     m_saidas.clear();
     // Numbers first, in the records' order: the same sizes get the same numbers whatever is printed.
+    // Every record's in one statement and one transaction: one write to disk for the whole batch.
     EmissorCodigoBarras emissor(m_conexao);
+    QVector<EmissorCodigoBarras::Pedido> pedidos;
+    for (const Registro& r : m_registros)
+        pedidos.append({r.registro, GeradorEtiquetas::tamanhosComCodigo(r.tipo, r.quantidades)});
+    const QVector<QStringList> codigos = emissor.codigosPara(pedidos);
+    m_emitidos = emissor.emitidos();
     QVector<LinhasImpressao> linhas;
     for (qsizetype i = 0; i < m_registros.size(); ++i) {
         const Registro& r = m_registros[i];
-        linhas.append(GeradorEtiquetas::expandir(r.registro, r.tipo, r.quantidades, &emissor));
-        m_emitidos = emissor.emitidos();
-        if (progresso && !progresso(int(i + 1), int(2 * m_registros.size())))
-            return false;
+        linhas.append(
+            GeradorEtiquetas::expandir(r.registro, r.tipo, r.quantidades,
+                                       GeradorEtiquetas::numerosDados(pedidos[i].tamanhos, codigos[i])));
     }
+    if (progresso && !progresso(int(m_registros.size()), int(2 * m_registros.size())))
+        return false;
 
     // Every record's layout object, as the dispatch prepares it with that record open; its picture read
     // only when its labels show it, at no more than they print of it.

@@ -50,9 +50,10 @@ public:
     QStringList semQuantidade() const;
     QStringList semTipo() const;
 
-    // Issues the numbers (list order), then reads the pictures and prepares the jobs; progresso counts
-    // both. Returns false when progresso stopped it: the numbers issued so far stay issued and no job is
-    // made. An error issuing a number is thrown.
+    // Issues the numbers of every record at once (list order, one statement and one transaction), then
+    // reads the pictures and prepares the jobs; progresso counts both, the numbers as one step of all
+    // the records. Returns false when progresso stopped it: the numbers issued stay issued and no job
+    // is made. An error issuing a number is thrown, and then none of the batch's numbers is issued.
     bool gerar(const QDate& hoje, const Progresso& progresso = {});
     const QVector<Saida>& saidas() const { return m_saidas; }
     int numerosEmitidos() const { return m_emitidos; }

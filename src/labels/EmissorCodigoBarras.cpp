@@ -213,11 +213,12 @@ QVector<QStringList> EmissorCodigoBarras::codigosPara(const QVector<Pedido>& ped
     caracteres = texto.toUcs4().size();
 
     // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
-    const bool emitir = !m_conexao.inTransaction();
-    if (emitir)
+    const bool propria = !m_conexao.inTransaction();
+    const bool emitir = propria || m_naTransacaoAtual;
+    if (propria)
         m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
     auto desfazer = qScopeGuard([&] {
-        if (emitir && m_conexao.inTransaction()) {
+        if (propria && m_conexao.inTransaction()) {
             try {
                 m_conexao.rollback();
             } catch (const FbError&) {
@@ -253,7 +254,7 @@ QVector<QStringList> EmissorCodigoBarras::codigosPara(const QVector<Pedido>& ped
                 throw FbError(QStringLiteral("Resposta inesperada ao emitir códigos de barras."));
             }
         }
-        if (emitir)
+        if (propria)
             m_conexao.commit();
     } catch (const FbError& e) {
         if (e.isLockConflict())

@@ -44,6 +44,11 @@ public:
     // before), found by reading only; null when a generation would issue one.
     QString conhecido(const RegistroEtiqueta& registro, const QString& tamanho);
 
+    // From now on the numbers are issued in the connection's transaction, which the caller started with
+    // the lock wait (espera) and commits or rolls back itself: the numbers count as stored once it
+    // commits. For a program that reads and issues in one go over a slow network.
+    void emitirNaTransacaoAtual() { m_naTransacaoAtual = true; }
+
     // The new numbers this emissor stored so far.
     int emitidos() const { return m_emitidos; }
 
@@ -51,4 +56,5 @@ private:
     FbConnection& m_conexao;
     std::chrono::seconds m_espera;
     int m_emitidos = 0;
+    bool m_naTransacaoAtual = false;
 };

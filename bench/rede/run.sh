@@ -6,8 +6,9 @@
 #   53-new     one record, one label of each of the 53 sizes, every number new
 #   53-known   the same command again: every number known
 #   lote-N     the N records of the database in one command (10 sizes of 5 labels each: 10 numbers each)
-#   janela     "Gerar Etiqueta" of the window for one record of 53 new sizes: its generation code (the
-#              numbers, the layout and the preview's job) on an open connection, by bench_rede_janela
+#   janela     "Gerar Etiqueta" of the window for one record of 53 new sizes: the window's generation code
+#              (the numbers, the layout, the job and the preview's first page) on an open connection,
+#              by bench_rede_janela, timed from the click (wall_s) with the round trips of the click
 # Needs the server of the test run (ROTULIM_TEST_FB_SERVER, ROTULIM_TEST_FB_PASSWORD) and a free PORT.
 #
 # Usage: [DELAY_MS=25] [PORT=3099] [N=200] [RUNS=1] [CASES="53-new 53-known lote janela"] bench/rede/run.sh [build folder]
@@ -24,7 +25,7 @@ senha="${ROTULIM_TEST_FB_PASSWORD:?the SYSDBA password of the test server}"
 comando="$build/src/rotulim-etiquetas"
 banco="${BANCO_BENCH:-$build/bench/lote/bench_lote_banco}"
 rele="${RELE:-$build/bench/rede/bench_rede}"
-janela="$build/bench/rede/bench_rede_janela"
+janela="${JANELA:-$build/bench/rede/bench_rede_janela}"
 saida="$(mktemp -d /tmp/rotulim-bench-rede.XXXXXX)"
 chmod 777 "$saida"
 rele_pid=
@@ -96,12 +97,15 @@ for caso in $CASES; do
       caso="lote-$N"
       ;;
     janela)
+      # Its own relay, the same delay: it times the click alone and counts its round trips.
       novo_banco
-      linha=$(medir "$janela" "127.0.0.1/$PORT:$saida/run.fdb" "$senha" R0001)
+      XDG_CONFIG_HOME="$saida/config" "$janela" "$servidor" "$saida/run.fdb" "$senha" R0001 "$DELAY_MS" \
+        >"$saida/out.txt"
+      linha=$(sed -n 's/clique_ms=\([0-9]*\) idas_e_voltas=\([0-9]*\).*/\1,\2/p' "$saida/out.txt" |
+        awk -F, '{printf "%.2f,%d,,,", $1/1000, $2}')
       ;;
     esac
     numeros=$(sed -n 's/.*"numerosEmitidos":\([0-9]*\).*/\1/p' "$saida/out.txt")
     echo "$caso,$r,$linha,${numeros:-}"
-    [ "$caso" = janela ] && sed 's/^/  /' "$saida/out.txt" >&2
   done
 done

@@ -130,6 +130,18 @@ bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
     m_semQuantidade.clear();
     m_semTipo.clear();
     m_codigos.reset();
+    // In one transaction (unless the connection is in one): one start and one end for all the records.
+    const bool transacaoPropria = !m_conexao.inTransaction();
+    if (transacaoPropria)
+        m_conexao.startTransaction();
+    const auto encerrar = qScopeGuard([&] {
+        if (transacaoPropria && m_conexao.inTransaction()) {
+            try {
+                m_conexao.commit();
+            } catch (const FbError&) {
+            }
+        }
+    });
     for (qsizetype i = 0; i < ids.size(); ++i) {
         FbResultSet rs = m_conexao.query(QStringLiteral("SELECT * FROM ETQ WHERE ID = ?"), {ids[i]});
         if (rs.next()) {

@@ -11,6 +11,7 @@
 #include "labels/GeradorEtiquetas.h"
 #include "layouts/LoteEtiquetas.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -375,6 +376,37 @@ private Q_SLOTS:
         QCOMPARE(consultar(outra, linhaDaEdicao).toInt(), 0);
         QCOMPARE(consultar(m_fb, linhaDaEdicao).toInt(), 0);
         QCOMPARE(base(), QStringLiteral("200000000001"));
+    }
+
+    // The numbers issued by the server carry the check digit Ean13 gives, from bases of every kind
+    // (leading zeros, nines that carry into the next digit, random ones), and the base advances by one
+    // per number, kept at twelve digits.
+    void digitoDoServidorComoEan13()
+    {
+        QMap<QString, QString> umDeCada;
+        for (const TTamanho& t : Tamanhos)
+            umDeCada.insert(t.rotulo, QStringLiteral("1"));
+        QStringList inicios = {"000000000000", "000000000989", "012345678901", "099999999990", "789000000000",
+                               "999999998900"};
+        for (int i = 0; i < 14; ++i)
+            inicios << QString::number(QRandomGenerator::global()->bounded(Q_INT64_C(999999990000)))
+                           .rightJustified(12, QLatin1Char('0'));
+        EmissorCodigoBarras emissor(m_fb);
+        for (qsizetype n = 0; n < inicios.size(); ++n) {
+            definirBase(inicios[n]);
+            const QStringList numeros =
+                coluna(GeradorEtiquetas::expandir(registro(QStringLiteral("D%1").arg(n)), kCom60x30,
+                                                  quantidades(umDeCada), &emissor),
+                       QStringLiteral("COD_BARRAS"));
+            QCOMPARE(numeros.size(), 53);
+            qint64 b = inicios[n].toLongLong();
+            for (const QString& numero : numeros) {
+                const QString esperadaBase = QString::number(b++).rightJustified(12, QLatin1Char('0'));
+                QCOMPARE(numero, esperadaBase + QString::number(Ean13::digitoVerificador(esperadaBase)));
+            }
+            QCOMPARE(base(), QString::number(b).rightJustified(12, QLatin1Char('0')));
+        }
+        QCOMPARE(emitidos(), 53 * int(inicios.size()));
     }
 
     // Through a relay that counts the round trips to the server (a shop's server may be a town away):

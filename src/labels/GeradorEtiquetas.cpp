@@ -57,8 +57,16 @@ LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, con
                                            const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
                                            const QLocale& local)
 {
+    // Without an emissor only the record's own EAN is known.
+    if (!emissor)
+        return expandir(
+            registro, tipoEtiqueta, quantidades,
+            [](const RegistroEtiqueta& r, const QString&) {
+                return Aparar(r.COD_BARRAS).isEmpty() ? QString() : r.COD_BARRAS;
+            },
+            local);
     // Every number of the record in one go, before any row is made: a failure leaves none behind.
-    const QStringList tamanhos = emissor ? tamanhosComCodigo(tipoEtiqueta, quantidades) : QStringList();
+    const QStringList tamanhos = tamanhosComCodigo(tipoEtiqueta, quantidades);
     const QStringList codigos =
         tamanhos.isEmpty() ? QStringList() : emissor->codigosPara({{registro, tamanhos}}).value(0);
     return expandir(registro, tipoEtiqueta, quantidades, numerosDados(tamanhos, codigos), local);

@@ -37,7 +37,7 @@ QString precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& loc
 QStringList tamanhosComCodigo(const QString& tipoEtiqueta, const TextosQuantidade& quantidades);
 
 // The rows of one generation. Barcode numbers come from emissor for the barcode label types only (it
-// is not touched otherwise and may then be null), all the sizes' at once. An error getting them ends
+// is not touched otherwise; when null, only the record's own EAN is given), all the sizes' at once. An error getting them ends
 // the expansion with that error.
 LinhasImpressao expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
                          const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,

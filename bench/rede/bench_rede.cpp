@@ -17,7 +17,8 @@
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "uso: bench_rede <porta> <servidor:porta> [atraso ms = 25] [arquivo de totais]\n");
+        std::fprintf(stderr,
+                     "uso: bench_rede <porta> <servidor:porta> [atraso ms = 25] [arquivo de totais]\n");
         return 2;
     }
     const std::string destino = argv[2];

@@ -4,7 +4,8 @@
 // took. The connection goes through a relay of its own (../../tests/fixtures/ReleRede) that holds each
 // direction back by the delay. The record gets one label of each of the 53 sizes.
 //
-//   bench_rede_janela <server host/port> <database path on the server> <SYSDBA password> <REF> [delay ms = 25]
+//   bench_rede_janela <server host/port> <database path on the server> <SYSDBA password> <REF> [delay ms =
+//   25]
 
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"

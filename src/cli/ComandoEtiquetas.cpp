@@ -12,6 +12,7 @@
 #include "data/FbError.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
+#include "labels/EmissorCodigoBarras.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/TiposEtiqueta.h"
 #include "layouts/LoteEtiquetas.h"
@@ -30,6 +31,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -197,32 +199,39 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
 
     Tdm dm;
     conectar(dm);
-    QVector<Registro> registros;
-    for (qsizetype i = 0; i < m_refs.size(); ++i)
-        registros.append(procurar(dm.FB, m_refs[i], m_cores.size() == 1 ? m_cores[0] : m_cores.value(i)));
+    // The records and the logo are read, and the numbers issued, in one transaction: over a network
+    // every start and end of one is a wait for the server. It waits for the configuration row as the
+    // issue of numbers does.
+    dm.FB.startTransaction(unsigned(EmissorCodigoBarras::kEsperaPadrao.count()));
+    const QVector<Registro> registros = procurarTodos(dm.FB);
     conferirTipos(registros);
     const QString tipo = registros.first().tipo;
     const bool zebra = TiposEtiqueta::procurar(tipo)->saida == TiposEtiqueta::Saida::Zebra;
 
-    // Read and expanded as "Gerar Etiquetas" on the list does, each record with its own picture.
+    // Expanded as "Gerar Etiquetas" on the list does, each record with its own picture, from the rows
+    // just read.
     LoteEtiquetas lote(dm.FB);
-    QVector<QVariant> ids;
+    QVector<QVariantMap> linhas;
     for (const Registro& r : registros)
-        ids << r.colunas.value(QStringLiteral("ID"));
+        linhas << r.colunas;
     try {
-        lote.ler(ids, quantidadesPedidas());
+        lote.usar(linhas, quantidadesPedidas());
     } catch (const FbError&) {
         throw;
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
     conferirQuantidades(registros, lote);
-    const QImage logo = zebra ? logoZebra(dm.FB) : QImage();
+    const QImage logo = zebra ? logoZebra(dm.FB) : LoteEtiquetas::logoDaConfiguracao(dm.FB);
+    lote.definirLogo(logo);
     // The pages wait in a file of their own until they are whole.
     if (!zebra && m_destino == Destino::Imprimir)
         ConferenciaSaida::pasta(QDir::tempPath());
 
     try {
+        lote.emitirNaTransacaoAtual();
+        lote.emitirNumeros();
+        dm.FB.commit();
         lote.gerar(QDate::currentDate());
     } catch (const FbError&) {
         throw;
@@ -386,6 +395,130 @@ ComandoEtiquetas::Registro ComandoEtiquetas::procurar(FbConnection& conexao, con
     } catch (const std::exception& e) {
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
+    return escolher(ref, corPedida, achados);
+}
+
+QVector<ComandoEtiquetas::Registro> ComandoEtiquetas::procurarTodos(FbConnection& conexao)
+{
+    const auto corDe = [this](qsizetype i) { return m_cores.size() == 1 ? m_cores[0] : m_cores.value(i); };
+    // Several references are looked up together: one statement finds the records of all of them (as
+    // procurar() finds each one's), one more reads them. A text longer than the statement takes is
+    // looked up alone.
+    bool juntos = m_refs.size() > 1;
+    QString pedidos;
+    for (qsizetype i = 0; i < m_refs.size() && juntos; ++i) {
+        for (const QString& campo : {m_refs[i], Aparar(corDe(i))}) {
+            const qsizetype caracteres = campo.toUcs4().size();
+            juntos = juntos && caracteres <= 333;
+            pedidos += QString::number(caracteres).rightJustified(4, QLatin1Char('0')) + campo;
+        }
+    }
+    QVector<Registro> registros;
+    if (!juntos) {
+        for (qsizetype i = 0; i < m_refs.size(); ++i)
+            registros.append(procurar(conexao, m_refs[i], corDe(i)));
+        return registros;
+    }
+    QVector<QVector<qint64>> idsDe(m_refs.size());
+    QHash<qint64, QVariantMap> linhas;
+    try {
+        FbResultSet rs = conexao.query(QStringLiteral(R"(EXECUTE BLOCK (PEDIDOS %1 = ?)
+RETURNS (K INTEGER, ID TYPE OF COLUMN ETQ.ID)
+AS
+DECLARE TOTAL INTEGER;
+DECLARE LIDOS INTEGER = 0;
+DECLARE BUF VARCHAR(3100) CHARACTER SET UTF8 = '';
+DECLARE P INTEGER = 1;
+DECLARE N INTEGER;
+DECLARE R8 VARCHAR(333) CHARACTER SET UTF8;
+DECLARE C8 VARCHAR(333) CHARACTER SET UTF8;
+DECLARE R VARCHAR(333);
+DECLARE C VARCHAR(333);
+DECLARE NENHUM SMALLINT;
+BEGIN
+  SELECT IIF(COALESCE(TRIM(RDB$CHARACTER_SET_NAME), 'NONE') = 'NONE', 1, 0) FROM RDB$DATABASE INTO NENHUM;
+  TOTAL = COALESCE(CHAR_LENGTH(PEDIDOS), 0);
+  K = 0;
+  WHILE (P <= CHAR_LENGTH(BUF) OR LIDOS < TOTAL) DO
+  BEGIN
+    IF (CHAR_LENGTH(BUF) - P + 1 < 1012 AND LIDOS < TOTAL) THEN
+    BEGIN
+      BUF = SUBSTRING(BUF FROM P) || CAST(SUBSTRING(PEDIDOS FROM LIDOS + 1 FOR 2000) AS VARCHAR(2000) CHARACTER SET UTF8);
+      LIDOS = LIDOS + 2000;
+      P = 1;
+    END
+    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
+    R8 = SUBSTRING(BUF FROM P + 4 FOR N);
+    P = P + 4 + N;
+    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
+    C8 = SUBSTRING(BUF FROM P + 4 FOR N);
+    P = P + 4 + N;
+    IF (NENHUM = 1) THEN
+    BEGIN
+      R = CAST(R8 AS VARCHAR(333) CHARACTER SET WIN1252);
+      C = CAST(C8 AS VARCHAR(333) CHARACTER SET WIN1252);
+    END
+    ELSE
+    BEGIN
+      R = R8;
+      C = C8;
+    END
+    IF (C = '') THEN
+      FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :R ORDER BY COR, ID INTO :ID DO
+        SUSPEND;
+    ELSE
+      FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :R AND UPPER(TRIM(COR)) = UPPER(:C) ORDER BY COR, ID INTO :ID DO
+        SUSPEND;
+    K = K + 1;
+  END
+END)")
+                                           .arg(pedidos.toUcs4().size() > 8000
+                                                    ? QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET UTF8")
+                                                    : QStringLiteral("VARCHAR(8000) CHARACTER SET UTF8")),
+                                       {pedidos});
+        while (rs.next())
+            idsDe[rs.value(0).toInt()].append(rs.value(1).toLongLong());
+        rs.close();
+        // The rows, a thousand at a time (the server takes no more in one list).
+        QVector<qint64> ids;
+        for (const QVector<qint64>& d : idsDe)
+            for (qint64 id : d)
+                if (!ids.contains(id))
+                    ids.append(id);
+        constexpr qsizetype kPorVez = 1000;
+        for (qsizetype inicio = 0; inicio < ids.size(); inicio += kPorVez) {
+            const QVector<qint64> parte = ids.mid(inicio, kPorVez);
+            QVariantList parametros;
+            for (qint64 id : parte)
+                parametros << id;
+            QStringList marcas(parte.size(), QStringLiteral("?"));
+            FbResultSet linhasRs = conexao.query(
+                QStringLiteral("SELECT * FROM ETQ WHERE ID IN (%1)").arg(marcas.join(QLatin1Char(','))),
+                parametros);
+            while (linhasRs.next()) {
+                const QVariantMap colunas = linhaAtual(linhasRs);
+                linhas.insert(colunas.value(QStringLiteral("ID")).toLongLong(), colunas);
+            }
+        }
+    } catch (const FbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        falhar(ErroBanco, QString::fromStdString(e.what()));
+    }
+    for (qsizetype i = 0; i < m_refs.size(); ++i) {
+        QVector<QVariantMap> achados;
+        // A record deleted meanwhile by another computer is simply not there any more.
+        for (qint64 id : idsDe[i])
+            if (linhas.contains(id))
+                achados.append(linhas.value(id));
+        registros.append(escolher(m_refs[i], Aparar(corDe(i)), achados));
+    }
+    return registros;
+}
+
+ComandoEtiquetas::Registro ComandoEtiquetas::escolher(const QString& ref, const QString& corPedida,
+                                                      const QVector<QVariantMap>& achados)
+{
     if (achados.isEmpty())
         falhar(ErroRegistro,
                corPedida.isEmpty()

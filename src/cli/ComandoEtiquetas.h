@@ -49,6 +49,10 @@ private:
     void conferirSaida() const;
     void conectar(Tdm& dm);
     Registro procurar(FbConnection& conexao, const QString& ref, const QString& cor);
+    // The record of every --ref, in order, as procurar() finds each one.
+    QVector<Registro> procurarTodos(FbConnection& conexao);
+    // The one record of the rows found for ref (and the colour asked for, trimmed), else the error.
+    Registro escolher(const QString& ref, const QString& corPedida, const QVector<QVariantMap>& achados);
     void conferirTipos(const QVector<Registro>& registros) const;
     // Every record has labels to print, within the bounds of the window's editors and question.
     void conferirQuantidades(const QVector<Registro>& registros, const LoteEtiquetas& lote) const;

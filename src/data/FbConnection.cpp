@@ -9,6 +9,7 @@
 #include "data/FbStatus.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,8 @@ std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnection
                                     const QString& createCharset, bool forcedWrites = true)
 {
     return fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
-        Firebird::IXpbBuilder* dpb = library.util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        Firebird::IXpbBuilder* dpb =
+            library.util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
         try {
             dpb->insertTag(st, isc_dpb_utf8_filename);
             dpb->insertString(st, isc_dpb_user_name, settings.user.toUtf8().constData());
@@ -41,6 +43,31 @@ std::vector<unsigned char> buildDpb(const FbLibrary& library, const FbConnection
             throw;
         }
     });
+}
+
+void openCursor(Firebird::ThrowStatusWrapper* st, FbSession& s, FbCursor& c, const QString& sql,
+                const QVariantList& params)
+{
+    if (!(c.statement->getFlags(st) & Firebird::IStatement::FLAG_HAS_CURSOR))
+        throw FbError(QStringLiteral("A instrução não retorna linhas: %1").arg(sql));
+    Firebird::IMessageMetadata* inDescribed = c.statement->getInputMetadata(st);
+    std::unique_ptr<FbInputMessage> input;
+    try {
+        input =
+            std::make_unique<FbInputMessage>(*s.library, s.attachment, c.transaction, inDescribed, params);
+    } catch (...) {
+        inDescribed->release();
+        throw;
+    }
+    inDescribed->release();
+    c.metadata = c.statement->getOutputMetadata(st);
+    c.row.assign(c.metadata->getMessageLength(st), 0);
+    const unsigned count = c.metadata->getCount(st);
+    for (unsigned i = 0; i < count; ++i)
+        c.names.push_back(QString::fromUtf8(c.metadata->getAlias(st, i)));
+    ++s.executed;
+    c.resultSet =
+        c.statement->openCursor(st, c.transaction, input->metadata(), input->buffer(), c.metadata, 0);
 }
 
 } // namespace
@@ -74,8 +101,8 @@ void FbConnection::open(const FbConnectionSettings& settings)
     Firebird::IAttachment* attachment = fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = library.provider();
         try {
-            auto* a = provider->attachDatabase(st, settings.database.toUtf8().constData(), unsigned(dpb.size()),
-                                               dpb.data());
+            auto* a = provider->attachDatabase(st, settings.database.toUtf8().constData(),
+                                               unsigned(dpb.size()), dpb.data());
             provider->release();
             return a;
         } catch (...) {
@@ -95,6 +122,7 @@ void FbConnection::close()
         return;
     std::unique_ptr<FbSession> s = std::move(m_session);
     s->releaseCursors();
+    s->discardStatements();
     FbStatus status(*s->library);
     try {
         if (s->transaction)
@@ -117,6 +145,7 @@ void FbConnection::dropDatabase()
     if (s.transaction)
         rollback();
     s.releaseCursors();
+    s.discardStatements();
     fbCall(*s.library, [&](Firebird::ThrowStatusWrapper* st) { s.attachment->dropDatabase(st); });
     m_session.reset(); // dropDatabase released the attachment
 }
@@ -124,6 +153,11 @@ void FbConnection::dropDatabase()
 bool FbConnection::isOpen() const
 {
     return m_session != nullptr;
+}
+
+FbConnection::StatementCounts FbConnection::statementCounts() const
+{
+    return m_session ? StatementCounts{m_session->prepared, m_session->executed} : StatementCounts{};
 }
 
 bool FbConnection::inTransaction() const
@@ -194,15 +228,15 @@ int FbConnection::executeIn(const QString& sql, const QVariantList& params, bool
     Firebird::ITransaction* tx = own ? s.startTransaction() : s.transaction;
     try {
         const int affected = fbCall(*s.library, [&](Firebird::ThrowStatusWrapper* st) {
-            Firebird::IStatement* stmt =
-                s.attachment->prepare(st, tx, 0, sql.toUtf8().constData(), SQL_DIALECT_V6,
-                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            Firebird::IStatement* stmt = s.prepare(st, tx, sql);
             try {
                 Firebird::IMessageMetadata* inDescribed = stmt->getInputMetadata(st);
                 FbInputMessage input(*s.library, s.attachment, tx, inDescribed, params);
                 inDescribed->release();
+                ++s.executed;
                 if (stmt->getFlags(st) & Firebird::IStatement::FLAG_HAS_CURSOR) {
-                    Firebird::IResultSet* rs = stmt->openCursor(st, tx, input.metadata(), input.buffer(), nullptr, 0);
+                    Firebird::IResultSet* rs =
+                        stmt->openCursor(st, tx, input.metadata(), input.buffer(), nullptr, 0);
                     rs->close(st);
                 } else {
                     Firebird::IMessageMetadata* out = stmt->getOutputMetadata(st);
@@ -216,10 +250,10 @@ int FbConnection::executeIn(const QString& sql, const QVariantList& params, bool
                     out->release();
                 }
                 const auto n = int(stmt->getAffectedRecords(st));
-                stmt->free(st);
+                s.giveBack(stmt);
                 return n;
             } catch (...) {
-                stmt->release();
+                s.dropStatement(stmt);
                 throw;
             }
         });
@@ -250,25 +284,14 @@ FbResultSet FbConnection::query(const QString& sql, const QVariantList& params)
     // From here on the cursor releases whatever it holds, on every path.
     fbCall(*s.library, [&](Firebird::ThrowStatusWrapper* st) {
         FbCursor& c = *cursor;
-        c.statement = s.attachment->prepare(st, c.transaction, 0, sql.toUtf8().constData(), SQL_DIALECT_V6,
-                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        if (!(c.statement->getFlags(st) & Firebird::IStatement::FLAG_HAS_CURSOR))
-            throw FbError(QStringLiteral("A instrução não retorna linhas: %1").arg(sql));
-        Firebird::IMessageMetadata* inDescribed = c.statement->getInputMetadata(st);
-        std::unique_ptr<FbInputMessage> input;
+        c.statement = s.prepare(st, c.transaction, sql);
+        // A statement that failed is not lent again.
         try {
-            input = std::make_unique<FbInputMessage>(*s.library, s.attachment, c.transaction, inDescribed, params);
+            openCursor(st, s, c, sql, params);
         } catch (...) {
-            inDescribed->release();
+            s.dropStatement(std::exchange(c.statement, nullptr));
             throw;
         }
-        inDescribed->release();
-        c.metadata = c.statement->getOutputMetadata(st);
-        c.row.assign(c.metadata->getMessageLength(st), 0);
-        const unsigned count = c.metadata->getCount(st);
-        for (unsigned i = 0; i < count; ++i)
-            c.names.push_back(QString::fromUtf8(c.metadata->getAlias(st, i)));
-        c.resultSet = c.statement->openCursor(st, c.transaction, input->metadata(), input->buffer(), c.metadata, 0);
     });
     return FbResultSet(std::move(cursor));
 }
@@ -286,7 +309,8 @@ qint64 FbConnection::nextGeneratorValue(const QString& generator, int step)
     return value;
 }
 
-void FbConnection::createDatabase(const FbConnectionSettings& settings, const QString& charset, bool forcedWrites)
+void FbConnection::createDatabase(const FbConnectionSettings& settings, const QString& charset,
+                                  bool forcedWrites)
 {
     FbLibrary& library = FbLibrary::load(settings.libraryFile);
     const std::vector<unsigned char> dpb =

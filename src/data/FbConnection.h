@@ -11,7 +11,8 @@ struct FbSession;
 // One attachment to a Firebird database. A statement run while no explicit transaction is active gets
 // a transaction of its own, committed when the statement completes (for a select: when its result set
 // is closed). Values always travel as parameters: positional "?" with a QVariantList, or named
-// ":name" with a QVariantMap.
+// ":name" with a QVariantMap. Each statement text is prepared once per attachment and kept (a small
+// cache, freed with the attachment); DDL makes the kept ones be prepared again.
 class FbConnection
 {
 public:
@@ -27,6 +28,15 @@ public:
     void dropDatabase();
     bool isOpen() const;
     const FbConnectionSettings& settings() const { return m_settings; }
+
+    // Statements prepared on the server and statements executed (a select counts once, when opened)
+    // since the connection was opened.
+    struct StatementCounts
+    {
+        unsigned long long prepared = 0;
+        unsigned long long executed = 0;
+    };
+    StatementCounts statementCounts() const;
 
     bool inTransaction() const;
     // read_committed + rec_version. A row locked by another transaction is an error at once, unless a
@@ -49,8 +59,8 @@ public:
 
     // Makes a new database (dialect 3, the given default character set) and detaches from it. Without
     // forced writes the engine leaves flushing to the system: faster, and only fit for scratch databases.
-    static void createDatabase(const FbConnectionSettings& settings, const QString& charset = QStringLiteral("UTF8"),
-                               bool forcedWrites = true);
+    static void createDatabase(const FbConnectionSettings& settings,
+                               const QString& charset = QStringLiteral("UTF8"), bool forcedWrites = true);
 
 private:
     FbSession& session() const;

@@ -57,12 +57,8 @@ void FbCursor::release()
     if (metadata)
         metadata->release();
     metadata = nullptr;
-    try {
-        if (statement)
-            statement->free(st);
-    } catch (const Firebird::FbException&) {
-        statement->release();
-    }
+    if (statement)
+        s->giveBack(statement);
     statement = nullptr;
     if (ownsTransaction && transaction) {
         try {
@@ -77,4 +73,112 @@ void FbCursor::release()
     }
     transaction = nullptr;
     onRow = false;
+}
+
+namespace {
+
+bool mayBeCached(unsigned type)
+{
+    switch (type) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+    case isc_info_sql_stmt_select_for_upd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void freeQuietly(const FbLibrary& library, Firebird::IStatement* statement)
+{
+    FbStatus status(library);
+    try {
+        statement->free(status.get());
+    } catch (const Firebird::FbException&) {
+        statement->release();
+    }
+}
+
+} // namespace
+
+Firebird::IStatement* FbSession::prepare(Firebird::ThrowStatusWrapper* st, Firebird::ITransaction* tx,
+                                         const QString& sql)
+{
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if (it->sql != sql || it->lent || it->stale)
+            continue;
+        it->lent = true;
+        statements.splice(statements.begin(), statements, it);
+        return it->statement;
+    }
+    Firebird::IStatement* statement = attachment->prepare(st, tx, 0, sql.toUtf8().constData(), SQL_DIALECT_V6,
+                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    ++prepared;
+    unsigned type = 0;
+    try {
+        type = statement->getType(st);
+    } catch (...) {
+        statement->release();
+        throw;
+    }
+    if (type == isc_info_sql_stmt_ddl)
+        discardStatements();
+    if (!mayBeCached(type))
+        return statement;
+    // Room is made by freeing the least recently used statement that is not lent.
+    if (statements.size() >= kCachedStatements) {
+        for (auto it = statements.end(); it != statements.begin();) {
+            --it;
+            if (!it->lent) {
+                freeQuietly(*library, it->statement);
+                statements.erase(it);
+                break;
+            }
+        }
+    }
+    if (statements.size() < kCachedStatements)
+        statements.push_front(FbCachedStatement{sql, statement, true, false});
+    return statement;
+}
+
+void FbSession::giveBack(Firebird::IStatement* statement)
+{
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if (it->statement != statement)
+            continue;
+        it->lent = false;
+        if (it->stale) {
+            freeQuietly(*library, statement);
+            statements.erase(it);
+        }
+        return;
+    }
+    freeQuietly(*library, statement);
+}
+
+void FbSession::dropStatement(Firebird::IStatement* statement)
+{
+    for (auto it = statements.begin(); it != statements.end(); ++it) {
+        if (it->statement == statement) {
+            statements.erase(it);
+            break;
+        }
+    }
+    freeQuietly(*library, statement);
+}
+
+void FbSession::discardStatements()
+{
+    for (auto it = statements.begin(); it != statements.end();) {
+        if (it->lent) {
+            it->stale = true;
+            ++it;
+            continue;
+        }
+        freeQuietly(*library, it->statement);
+        it = statements.erase(it);
+    }
 }

@@ -6,7 +6,7 @@
 #include "labels/Ean13.h"
 #include "labels/ErroEtiqueta.h"
 
-#include <utility>
+#include <QScopeGuard>
 
 const QString EmissorCodigoBarras::kOutroComputador =
     QStringLiteral("Outro computador está imprimindo etiquetas neste momento. Aguarde e tente novamente.");
@@ -14,136 +14,256 @@ const QString EmissorCodigoBarras::kOutroComputador =
 const QString EmissorCodigoBarras::kEdicaoAberta =
     QStringLiteral("Uma edição está em andamento: salve ou cancele a edição antes de gerar etiquetas.");
 
+namespace {
+
+// What the statement says of each size.
+enum Estado {
+    kConhecido = 0, // issued before (CODIGO, null when the row has none)
+    kNovo = 1,      // issued now
+    kFalta = 2,     // none yet, and issuing was not allowed
+    kSemConfig = 3, // no configuration row: nothing more was done
+    kBaseRuim = 4,  // the base (BASE) gives no number: nothing more was done
+};
+
+// The sizes travel as one text: for each one its reference, colour and size, each as its length in
+// characters (four digits) and the characters. Up to this many characters a text parameter carries
+// them; beyond, a blob. A field never needs more than kMaximoCampo (the columns hold far less), which
+// keeps a whole size within the statement's reading window.
+constexpr int kMaximoTexto = 8000;
+constexpr int kMaximoCampo = 333;
+
+// The statement: for each size, in order, what the window's generation did one statement at a time.
+// The texts are of the database's character set; in a database of character set NONE they go as
+// WIN1252 bytes, as the client sends a parameter of such a column.
+QString instrucao(bool blob)
+{
+    return QStringLiteral(R"(EXECUTE BLOCK (PEDIDOS %1 = ?, EMITIR SMALLINT = ?)
+RETURNS (IDX INTEGER, ESTADO SMALLINT, CODIGO VARCHAR(333), BASE VARCHAR(333))
+AS
+DECLARE TOTAL INTEGER;
+DECLARE LIDOS INTEGER = 0;
+DECLARE BUF VARCHAR(3100) CHARACTER SET UTF8 = '';
+DECLARE P INTEGER = 1;
+DECLARE N INTEGER;
+DECLARE R VARCHAR(333) CHARACTER SET UTF8;
+DECLARE C VARCHAR(333) CHARACTER SET UTF8;
+DECLARE T VARCHAR(333) CHARACTER SET UTF8;
+DECLARE VREF VARCHAR(333);
+DECLARE VCOR VARCHAR(333);
+DECLARE VTAM VARCHAR(333);
+DECLARE NENHUM SMALLINT;
+DECLARE ACHOU SMALLINT;
+DECLARE I INTEGER;
+DECLARE CH VARCHAR(1) CHARACTER SET UTF8;
+DECLARE SOMA INTEGER;
+DECLARE NOVO_ID BIGINT;
+DECLARE PROXIMA VARCHAR(30);
+BEGIN
+  SELECT IIF(COALESCE(TRIM(RDB$CHARACTER_SET_NAME), 'NONE') = 'NONE', 1, 0) FROM RDB$DATABASE INTO NENHUM;
+  TOTAL = COALESCE(CHAR_LENGTH(PEDIDOS), 0);
+  IDX = 0;
+  WHILE (P <= CHAR_LENGTH(BUF) OR LIDOS < TOTAL) DO
+  BEGIN
+    IF (CHAR_LENGTH(BUF) - P + 1 < 1012 AND LIDOS < TOTAL) THEN
+    BEGIN
+      BUF = SUBSTRING(BUF FROM P) || CAST(SUBSTRING(PEDIDOS FROM LIDOS + 1 FOR 2000) AS VARCHAR(2000) CHARACTER SET UTF8);
+      LIDOS = LIDOS + 2000;
+      P = 1;
+    END
+    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
+    R = SUBSTRING(BUF FROM P + 4 FOR N);
+    P = P + 4 + N;
+    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
+    C = SUBSTRING(BUF FROM P + 4 FOR N);
+    P = P + 4 + N;
+    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
+    T = SUBSTRING(BUF FROM P + 4 FOR N);
+    P = P + 4 + N;
+    IDX = IDX + 1;
+    IF (NENHUM = 1) THEN
+    BEGIN
+      VREF = CAST(R AS VARCHAR(333) CHARACTER SET WIN1252);
+      VCOR = CAST(C AS VARCHAR(333) CHARACTER SET WIN1252);
+      VTAM = CAST(T AS VARCHAR(333) CHARACTER SET WIN1252);
+    END
+    ELSE
+    BEGIN
+      VREF = R;
+      VCOR = C;
+      VTAM = T;
+    END
+
+    CODIGO = NULL;
+    BASE = NULL;
+    ACHOU = 0;
+    FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :VREF AND TAMANHO = :VTAM INTO :CODIGO DO
+      ACHOU = 1;
+    IF (ACHOU = 0 AND EMITIR = 0) THEN
+    BEGIN
+      ESTADO = 2;
+      SUSPEND;
+      EXIT;
+    END
+    IF (ACHOU = 0) THEN
+    BEGIN
+      -- The lock makes a concurrent issuer wait for this one; after the wait the row is read as the
+      -- other one committed it. Someone may have issued this size before the lock was had.
+      SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK INTO :BASE;
+      IF (ROW_COUNT = 0) THEN
+      BEGIN
+        ESTADO = 3;
+        SUSPEND;
+        EXIT;
+      END
+      FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :VREF AND TAMANHO = :VTAM INTO :CODIGO DO
+        ACHOU = 1;
+    END
+    IF (ACHOU = 1) THEN
+      ESTADO = 0;
+    ELSE
+    BEGIN
+      IF (BASE IS NULL OR CHAR_LENGTH(BASE) <> 12) THEN
+        ESTADO = 4;
+      ELSE
+      BEGIN
+        I = 1;
+        SOMA = 0;
+        WHILE (I <= 12 AND ESTADO IS DISTINCT FROM 4) DO
+        BEGIN
+          CH = SUBSTRING(BASE FROM I FOR 1);
+          IF (CH < '0' OR CH > '9') THEN
+            ESTADO = 4;
+          ELSE
+            SOMA = SOMA + CAST(CH AS INTEGER) * IIF(MOD(I, 2) = 1, 1, 3);
+          I = I + 1;
+        END
+      END
+      IF (ESTADO = 4) THEN
+      BEGIN
+        SUSPEND;
+        EXIT;
+      END
+      CODIGO = BASE || CAST(MOD(10 - MOD(SOMA, 10), 10) AS VARCHAR(1));
+      NOVO_ID = GEN_ID(GEN_CODBARRAS, 1);
+      INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (:NOVO_ID, :VREF, :VTAM, :VCOR, :CODIGO);
+      PROXIMA = CAST(CAST(BASE AS BIGINT) + 1 AS VARCHAR(30));
+      IF (CHAR_LENGTH(PROXIMA) < 12) THEN
+        PROXIMA = LPAD(PROXIMA, 12, '0');
+      UPDATE TBLCONFIG SET COD_BARRAS = :PROXIMA WHERE ID = 1;
+      ESTADO = 1;
+    END
+    SUSPEND;
+    ESTADO = NULL;
+  END
+END)")
+        .arg(blob ? QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET UTF8")
+                  : QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(kMaximoTexto));
+}
+
+void acrescentarCampo(QString& texto, const QString& campo)
+{
+    const qsizetype caracteres = campo.toUcs4().size();
+    if (caracteres > kMaximoCampo)
+        throw ErroEtiqueta(QStringLiteral("Texto longo demais para o código de barras: %1").arg(campo));
+    texto += QString::number(caracteres).rightJustified(4, QLatin1Char('0'));
+    texto += campo;
+}
+
+} // namespace
+
 QString EmissorCodigoBarras::codigoPara(const RegistroEtiqueta& registro, const QString& tamanho)
 {
-    const QString existente = conhecido(registro, tamanho);
-    if (!existente.isNull())
-        return existente;
-    return emitir(registro, tamanho);
+    return codigosPara({Pedido{registro, {tamanho}}}).value(0).value(0);
 }
 
 QString EmissorCodigoBarras::conhecido(const RegistroEtiqueta& registro, const QString& tamanho)
 {
     if (!Aparar(registro.COD_BARRAS).isEmpty())
         return registro.COD_BARRAS;
-    return procurar(registro.REF, tamanho);
-}
-
-QString EmissorCodigoBarras::procurar(const QString& ref, const QString& tamanho)
-{
-    FbResultSet rs =
-        m_conexao.query(QStringLiteral("select * from cod_barras where ref=:ref and tamanho=:numero"),
-                        QVariantMap{{QStringLiteral("ref"), ref}, {QStringLiteral("numero"), tamanho}});
+    FbResultSet rs = m_conexao.query(
+        QStringLiteral("select * from cod_barras where ref=:ref and tamanho=:numero"),
+        QVariantMap{{QStringLiteral("ref"), registro.REF}, {QStringLiteral("numero"), tamanho}});
     if (!rs.next())
         return {};
     const QString codigo = rs.value(QStringLiteral("COD_BARRAS")).toString();
     return codigo.isNull() ? QStringLiteral("") : codigo;
 }
 
-void EmissorCodigoBarras::iniciarGrupo()
+QVector<QStringList> EmissorCodigoBarras::codigosPara(const QVector<Pedido>& pedidos)
 {
-    m_grupo = true;
-    m_novosNoGrupo = 0;
-}
-
-void EmissorCodigoBarras::concluirGrupo()
-{
-    if (m_grupo && m_transacaoPropria) {
-        try {
-            m_conexao.commit();
-            m_transacaoPropria = false;
-        } catch (...) {
-            desfazerGrupo();
-            throw;
+    // The record's own EAN needs nothing from the database; every other size goes to the statement.
+    QVector<QStringList> codigos(pedidos.size());
+    QVector<std::pair<qsizetype, qsizetype>> destino; // (pedido, size) of each size sent
+    QString texto;
+    qsizetype caracteres = 0;
+    for (qsizetype p = 0; p < pedidos.size(); ++p) {
+        const Pedido& pedido = pedidos[p];
+        const bool proprio = !Aparar(pedido.registro.COD_BARRAS).isEmpty();
+        codigos[p] = proprio ? QStringList(pedido.tamanhos.size(), pedido.registro.COD_BARRAS)
+                             : QStringList(pedido.tamanhos.size(), QString());
+        if (proprio)
+            continue;
+        for (qsizetype t = 0; t < pedido.tamanhos.size(); ++t) {
+            acrescentarCampo(texto, pedido.registro.REF);
+            acrescentarCampo(texto, pedido.registro.COR);
+            acrescentarCampo(texto, pedido.tamanhos[t]);
+            destino.append({p, t});
         }
-        m_emitidos += m_novosNoGrupo;
     }
-    m_grupo = false;
-    m_novosNoGrupo = 0;
-}
+    if (destino.isEmpty())
+        return codigos;
+    caracteres = texto.toUcs4().size();
 
-void EmissorCodigoBarras::desfazerGrupo()
-{
-    if (m_grupo)
-        desfazer();
-    m_grupo = false;
-    m_novosNoGrupo = 0;
-}
-
-QString EmissorCodigoBarras::emitir(const RegistroEtiqueta& registro, const QString& tamanho)
-{
     // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
-    if (!m_transacaoPropria) {
-        if (m_conexao.inTransaction())
-            throw ErroEtiqueta(kEdicaoAberta);
+    const bool propria = !m_conexao.inTransaction();
+    const bool emitir = propria || m_naTransacaoAtual;
+    if (propria)
         m_conexao.startTransaction(unsigned(std::max<qint64>(1, m_espera.count())));
-        m_transacaoPropria = true;
-    }
-    m_novo = false;
-    try {
-        const QString numero = emitirNaTransacao(registro, tamanho);
-        if (m_grupo) {
-            m_novosNoGrupo += m_novo ? 1 : 0;
-            return numero;
+    auto desfazer = qScopeGuard([&] {
+        if (propria && m_conexao.inTransaction()) {
+            try {
+                m_conexao.rollback();
+            } catch (const FbError&) {
+            }
         }
-        m_conexao.commit();
-        m_transacaoPropria = false;
-        m_emitidos += m_novo ? 1 : 0;
-        return numero;
-    } catch (...) {
-        if (m_grupo)
-            desfazerGrupo();
-        else
-            desfazer();
-        throw;
-    }
-}
-
-QString EmissorCodigoBarras::emitirNaTransacao(const RegistroEtiqueta& registro, const QString& tamanho)
-{
-    const QString base = travarBase();
-
-    // Someone may have issued this size between our lookup and the lock.
-    const QString existente = procurar(registro.REF, tamanho);
-    if (!existente.isNull())
-        return existente;
-
-    const QString numero = base + QString::number(Ean13::digitoVerificador(base));
-    const qint64 id = m_conexao.nextGeneratorValue(QStringLiteral("GEN_CODBARRAS"));
-    m_conexao.execute(
-        QStringLiteral("INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (?, ?, ?, ?, ?)"),
-        {qint32(id), registro.REF, tamanho, registro.COR, numero});
-    const QString proximaBase =
-        QString::number(numero.left(12).toLongLong() + 1).rightJustified(12, QLatin1Char('0'));
-    m_conexao.execute(QStringLiteral("UPDATE TBLCONFIG SET COD_BARRAS = ? WHERE ID = 1"), {proximaBase});
-    m_novo = true;
-    return numero;
-}
-
-QString EmissorCodigoBarras::travarBase()
-{
-    // The lock makes a concurrent issuer wait for this one instead of reading the same base; after the
-    // wait the row is read as the other one committed it. A wait that runs out is a lock conflict.
+    });
+    int novos = 0;
     try {
-        FbResultSet conf =
-            m_conexao.query(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1 WITH LOCK"));
-        if (!conf.next())
-            throw ErroEtiqueta(
-                QStringLiteral("A linha de configuração (TBLCONFIG, ID 1) não existe no banco de dados."));
-        return conf.value(0).toString();
+        FbResultSet rs = m_conexao.query(instrucao(caracteres > kMaximoTexto), {texto, emitir ? 1 : 0});
+        while (rs.next()) {
+            const qsizetype i = rs.value(0).toInt() - 1;
+            const int estado = rs.value(1).toInt();
+            if (i < 0 || i >= destino.size())
+                throw FbError(QStringLiteral("Resposta inesperada ao emitir códigos de barras."));
+            switch (estado) {
+            case kConhecido:
+            case kNovo: {
+                const QString codigo = rs.value(2).toString();
+                codigos[destino[i].first][destino[i].second] = codigo.isNull() ? QStringLiteral("") : codigo;
+                novos += estado == kNovo ? 1 : 0;
+                break;
+            }
+            case kFalta:
+                throw ErroEtiqueta(kEdicaoAberta);
+            case kSemConfig:
+                throw ErroEtiqueta(QStringLiteral(
+                    "A linha de configuração (TBLCONFIG, ID 1) não existe no banco de dados."));
+            case kBaseRuim:
+                // Ean13 says what is wrong with it.
+                Ean13::digitoVerificador(rs.value(3).toString());
+                [[fallthrough]];
+            default:
+                throw FbError(QStringLiteral("Resposta inesperada ao emitir códigos de barras."));
+            }
+        }
+        if (propria)
+            m_conexao.commit();
     } catch (const FbError& e) {
         if (e.isLockConflict())
             throw ErroEtiqueta(kOutroComputador);
         throw;
     }
-}
-
-void EmissorCodigoBarras::desfazer()
-{
-    if (!std::exchange(m_transacaoPropria, false) || !m_conexao.inTransaction())
-        return;
-    try {
-        m_conexao.rollback();
-    } catch (const FbError&) {
-    }
+    desfazer.dismiss();
+    m_emitidos += novos;
+    return codigos;
 }

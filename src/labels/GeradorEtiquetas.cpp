@@ -5,8 +5,6 @@
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/TiposEtiqueta.h"
 
-#include <utility>
-
 QString GeradorEtiquetas::tipoLimpo(const QString& textoMostrado)
 {
     return Aparar(textoMostrado);
@@ -35,31 +33,43 @@ QString GeradorEtiquetas::precoFormatado(const std::optional<FbNumeric>& preco, 
     return local.toCurrencyString(valor, local.currencySymbol(), 2);
 }
 
+QStringList GeradorEtiquetas::tamanhosComCodigo(const QString& tipoEtiqueta,
+                                                const TextosQuantidade& quantidades)
+{
+    QStringList tamanhos;
+    if (!TiposEtiqueta::temCodigoBarras(tipoLimpo(tipoEtiqueta)))
+        return tamanhos;
+    for (size_t i = 0; i < Tamanhos.size(); ++i)
+        if (quantidade(quantidades[i]) > 0)
+            tamanhos << Tamanhos[i].rotulo;
+    return tamanhos;
+}
+
+GeradorEtiquetas::NumeroDoTamanho GeradorEtiquetas::numerosDados(const QStringList& tamanhos,
+                                                                 const QStringList& codigos)
+{
+    return [tamanhos, codigos](const RegistroEtiqueta&, const QString& tamanho) {
+        return codigos.value(tamanhos.indexOf(tamanho));
+    };
+}
+
 LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
                                            const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
                                            const QLocale& local)
 {
-    // The record's new numbers are written together; a failure takes them all back.
-    struct Grupo
-    {
-        EmissorCodigoBarras* emissor;
-        ~Grupo()
-        {
-            if (emissor)
-                emissor->desfazerGrupo();
-        }
-    } grupo{emissor && TiposEtiqueta::temCodigoBarras(tipoLimpo(tipoEtiqueta)) ? emissor : nullptr};
-    if (grupo.emissor)
-        grupo.emissor->iniciarGrupo();
-    LinhasImpressao linhas = expandir(
-        registro, tipoEtiqueta, quantidades,
-        [emissor](const RegistroEtiqueta& r, const QString& tamanho) {
-            return emissor->codigoPara(r, tamanho);
-        },
-        local);
-    if (grupo.emissor)
-        std::exchange(grupo.emissor, nullptr)->concluirGrupo();
-    return linhas;
+    // Without an emissor only the record's own EAN is known.
+    if (!emissor)
+        return expandir(
+            registro, tipoEtiqueta, quantidades,
+            [](const RegistroEtiqueta& r, const QString&) {
+                return Aparar(r.COD_BARRAS).isEmpty() ? QString() : r.COD_BARRAS;
+            },
+            local);
+    // Every number of the record in one go, before any row is made: a failure leaves none behind.
+    const QStringList tamanhos = tamanhosComCodigo(tipoEtiqueta, quantidades);
+    const QStringList codigos =
+        tamanhos.isEmpty() ? QStringList() : emissor->codigosPara({{registro, tamanhos}}).value(0);
+    return expandir(registro, tipoEtiqueta, quantidades, numerosDados(tamanhos, codigos), local);
 }
 
 LinhasImpressao GeradorEtiquetas::expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,

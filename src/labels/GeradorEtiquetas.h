@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <functional>
@@ -31,9 +32,13 @@ qint64 total(const TextosQuantidade& quantidades);
 // The price in the currency form of the locale, two decimals; no price reads as zero.
 QString precoFormatado(const std::optional<FbNumeric>& preco, const QLocale& local = QLocale::system());
 
+// The sizes whose rows carry a barcode number, in catalogue order: those with labels, for the barcode
+// label types only.
+QStringList tamanhosComCodigo(const QString& tipoEtiqueta, const TextosQuantidade& quantidades);
+
 // The rows of one generation. Barcode numbers come from emissor for the barcode label types only (it
-// is not touched otherwise and may then be null), once per size. An error while filling a row ends the
-// expansion with that error.
+// is not touched otherwise; when null, only the record's own EAN is given), all the sizes' at once. An error getting them ends
+// the expansion with that error.
 LinhasImpressao expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
                          const TextosQuantidade& quantidades, EmissorCodigoBarras* emissor,
                          const QLocale& local = QLocale::system());
@@ -44,5 +49,7 @@ using NumeroDoTamanho = std::function<QString(const RegistroEtiqueta& registro, 
 LinhasImpressao expandir(const RegistroEtiqueta& registro, const QString& tipoEtiqueta,
                          const TextosQuantidade& quantidades, const NumeroDoTamanho& numero,
                          const QLocale& local = QLocale::system());
+// The numbers already had: codigos[i] for tamanhos[i].
+NumeroDoTamanho numerosDados(const QStringList& tamanhos, const QStringList& codigos);
 
 } // namespace GeradorEtiquetas

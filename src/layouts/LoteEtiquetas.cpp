@@ -2,6 +2,7 @@
 
 #include "data/Aparar.h"
 #include "data/FbConnection.h"
+#include "data/FbError.h"
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/TiposEtiqueta.h"
@@ -11,6 +12,7 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -127,25 +129,27 @@ bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
     m_registros.clear();
     m_semQuantidade.clear();
     m_semTipo.clear();
+    m_codigos.reset();
+    // In one transaction (unless the connection is in one): one start and one end for all the records.
+    const bool transacaoPropria = !m_conexao.inTransaction();
+    if (transacaoPropria)
+        m_conexao.startTransaction();
+    const auto encerrar = qScopeGuard([&] {
+        if (transacaoPropria && m_conexao.inTransaction()) {
+            try {
+                m_conexao.commit();
+            } catch (const FbError&) {
+            }
+        }
+    });
     for (qsizetype i = 0; i < ids.size(); ++i) {
         FbResultSet rs = m_conexao.query(QStringLiteral("SELECT * FROM ETQ WHERE ID = ?"), {ids[i]});
         if (rs.next()) {
-            Registro r;
+            QVariantMap colunas;
             for (int c = 0; c < rs.columnCount(); ++c)
                 if (!rs.isBlob(c))
-                    r.colunas.insert(rs.columnName(c), rs.value(c));
-            r.registro = RegistroEtiqueta::deColunas(r.colunas);
-            r.tipo = GeradorEtiquetas::tipoLimpo(r.colunas.value(QStringLiteral("TIPO_ETQ")).toString());
-            r.quantidades = quantidades ? *quantidades : quantidadesGuardadas(r.colunas);
-            r.etiquetas = GeradorEtiquetas::total(r.quantidades);
-            r.nome =
-                QStringList{Aparar(r.registro.REF), Aparar(r.registro.COR)}.join(QLatin1Char(' ')).trimmed();
-            if (!TiposEtiqueta::procurar(r.tipo))
-                m_semTipo << r.nome;
-            else if (r.etiquetas <= 0)
-                m_semQuantidade << r.nome;
-            else
-                m_registros.append(std::move(r));
+                    colunas.insert(rs.columnName(c), rs.value(c));
+            acrescentar(colunas, quantidades);
         }
         // A record deleted meanwhile by another computer is simply not there any more.
         rs.close();
@@ -153,6 +157,35 @@ bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
             return false;
     }
     return true;
+}
+
+void LoteEtiquetas::usar(const QVector<QVariantMap>& linhas,
+                         const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades)
+{
+    m_registros.clear();
+    m_semQuantidade.clear();
+    m_semTipo.clear();
+    m_codigos.reset();
+    for (const QVariantMap& colunas : linhas)
+        acrescentar(colunas, quantidades);
+}
+
+void LoteEtiquetas::acrescentar(const QVariantMap& colunas,
+                                const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades)
+{
+    Registro r;
+    r.colunas = colunas;
+    r.registro = RegistroEtiqueta::deColunas(r.colunas);
+    r.tipo = GeradorEtiquetas::tipoLimpo(r.colunas.value(QStringLiteral("TIPO_ETQ")).toString());
+    r.quantidades = quantidades ? *quantidades : quantidadesGuardadas(r.colunas);
+    r.etiquetas = GeradorEtiquetas::total(r.quantidades);
+    r.nome = QStringList{Aparar(r.registro.REF), Aparar(r.registro.COR)}.join(QLatin1Char(' ')).trimmed();
+    if (!TiposEtiqueta::procurar(r.tipo))
+        m_semTipo << r.nome;
+    else if (r.etiquetas <= 0)
+        m_semQuantidade << r.nome;
+    else
+        m_registros.append(std::move(r));
 }
 
 qint64 LoteEtiquetas::totalEtiquetas() const
@@ -173,23 +206,60 @@ QStringList LoteEtiquetas::semTipo() const
     return m_semTipo;
 }
 
+void LoteEtiquetas::emitirNumeros()
+{
+    if (m_codigos)
+        return;
+    // In the records' order: the same sizes get the same numbers whatever is printed. Every record's in
+    // one statement and one transaction: one write to disk for the whole batch.
+    EmissorCodigoBarras emissor(m_conexao);
+    if (m_naTransacaoAtual)
+        emissor.emitirNaTransacaoAtual();
+    QVector<EmissorCodigoBarras::Pedido> pedidos;
+    for (const Registro& r : m_registros)
+        pedidos.append({r.registro, GeradorEtiquetas::tamanhosComCodigo(r.tipo, r.quantidades)});
+    const QVector<QStringList> codigos = emissor.codigosPara(pedidos);
+    m_emitidos = emissor.emitidos();
+    m_codigos.emplace();
+    for (qsizetype i = 0; i < m_registros.size(); ++i)
+        m_codigos->append(GeradorEtiquetas::numerosDados(pedidos[i].tamanhos, codigos[i]));
+}
+
 bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
 {
     m_saidas.clear();
-    // Numbers first, in the records' order: the same sizes get the same numbers whatever is printed.
-    EmissorCodigoBarras emissor(m_conexao);
+    emitirNumeros();
     QVector<LinhasImpressao> linhas;
     for (qsizetype i = 0; i < m_registros.size(); ++i) {
         const Registro& r = m_registros[i];
-        linhas.append(GeradorEtiquetas::expandir(r.registro, r.tipo, r.quantidades, &emissor));
-        m_emitidos = emissor.emitidos();
-        if (progresso && !progresso(int(i + 1), int(2 * m_registros.size())))
-            return false;
+        linhas.append(GeradorEtiquetas::expandir(r.registro, r.tipo, r.quantidades, m_codigos->at(i)));
     }
+    if (progresso && !progresso(int(m_registros.size()), int(2 * m_registros.size())))
+        return false;
 
     // Every record's layout object, as the dispatch prepares it with that record open; its picture read
-    // only when its labels show it, at no more than they print of it.
-    const QImage logo = logoDaConfiguracao(m_conexao);
+    // only when its labels show it, at no more than they print of it. What is read is read in one
+    // transaction (unless the connection is in one): one start and one end for all of it.
+    bool transacaoPropria = false;
+    const auto ler = [&] {
+        if (!m_conexao.inTransaction()) {
+            m_conexao.startTransaction();
+            transacaoPropria = true;
+        }
+    };
+    const auto encerrar = qScopeGuard([&] {
+        if (transacaoPropria && m_conexao.inTransaction()) {
+            try {
+                m_conexao.commit();
+            } catch (const FbError&) {
+            }
+        }
+    });
+    if (!m_logo) {
+        ler();
+        m_logo = logoDaConfiguracao(m_conexao);
+    }
+    const QImage logo = *m_logo;
     ImagensJanela atuais;
     DespachoEtiquetas despacho([&atuais] { return atuais; });
     QHash<QString, qsizetype> saidaDoTipo;
@@ -204,6 +274,7 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
         if (mostraProduto(tipo) && (comImagem(r.colunas) || mostraProdutoSemImagem(tipo))) {
             if (!tamanhoDoTipo.contains(r.tipo))
                 tamanhoDoTipo.insert(r.tipo, tamanhoDoProduto(tipo));
+            ler();
             atuais = imagensDoRegistro(m_conexao, r.colunas, logo, tamanhoDoTipo.value(r.tipo));
         }
         atuais.logo = logo;

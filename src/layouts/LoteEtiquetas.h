@@ -44,16 +44,27 @@ public:
     bool ler(const QVector<QVariant>& ids,
              const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades = std::nullopt,
              const Progresso& progresso = {});
+    // The same with the records' rows already read (their columns but the blobs, by name), in order.
+    void usar(const QVector<QVariantMap>& linhas,
+              const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades = std::nullopt);
     // The labels the records read would make.
     qint64 totalEtiquetas() const;
     // "REF COR" of the records left out.
     QStringList semQuantidade() const;
     QStringList semTipo() const;
 
-    // Issues the numbers (list order), then reads the pictures and prepares the jobs; progresso counts
-    // both. Returns false when progresso stopped it: the numbers issued so far stay issued and no job is
-    // made. An error issuing a number is thrown.
+    // Issues the numbers of every record at once (list order, one statement and one transaction), then
+    // reads the pictures and prepares the jobs; progresso counts both, the numbers as one step of all
+    // the records. Returns false when progresso stopped it: the numbers issued stay issued and no job
+    // is made. An error issuing a number is thrown, and then none of the batch's numbers is issued.
     bool gerar(const QDate& hoje, const Progresso& progresso = {});
+    // Only the numbers, as gerar() issues them first (gerar() then does not issue them again).
+    void emitirNumeros();
+    // The numbers are issued in the connection's transaction, which the caller started with the lock
+    // wait of EmissorCodigoBarras and ends (see EmissorCodigoBarras::emitirNaTransacaoAtual).
+    void emitirNaTransacaoAtual() { m_naTransacaoAtual = true; }
+    // The configuration's logo, already read: gerar() does not read it again.
+    void definirLogo(const QImage& logo) { m_logo = logo; }
     const QVector<Saida>& saidas() const { return m_saidas; }
     int numerosEmitidos() const { return m_emitidos; }
 
@@ -69,6 +80,8 @@ public:
 
 private:
     struct Registro;
+    void acrescentar(const QVariantMap& colunas,
+                     const std::optional<GeradorEtiquetas::TextosQuantidade>& quantidades);
 
     FbConnection& m_conexao;
     QVector<Registro> m_registros;
@@ -76,4 +89,7 @@ private:
     QStringList m_semTipo;
     QVector<Saida> m_saidas;
     int m_emitidos = 0;
+    std::optional<QVector<GeradorEtiquetas::NumeroDoTamanho>> m_codigos; // per record, once issued
+    std::optional<QImage> m_logo;
+    bool m_naTransacaoAtual = false;
 };

@@ -5,6 +5,7 @@
 #include "data/FbError.h"
 #include "data/FbNumeric.h"
 #include "fixtures/BancoTeste.h"
+#include "fixtures/ReleRede.h"
 #include "fixtures/ServidorTeste.h"
 
 #include <QRandomGenerator>
@@ -315,6 +316,72 @@ private Q_SLOTS:
         const ContatoServidor::Endereco e = ContatoServidor::enderecoDe(banco);
         QCOMPARE(e.servidor, servidor);
         QCOMPARE(int(e.porta), porta);
+    }
+
+    // A statement is prepared once per connection: the same text again costs no new preparation on
+    // the server (round trips counted by a relay). A statement lent to an open cursor is never lent to
+    // another cursor of the same text nor freed under it, not even when the connection closes first.
+    void instrucaoPreparadaUmaVez()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        const std::unique_ptr<BancoTeste> b = BancoTeste::noServidor();
+        const QString endereco = ServidorTeste::endereco();
+        ReleRede rele(endereco.section(QLatin1Char('/'), 0, 0).toStdString(),
+                      endereco.section(QLatin1Char('/'), 1).toInt());
+        FbConnectionSettings pelaRede = b->settings();
+        pelaRede.database = QStringLiteral("127.0.0.1/%1:%2").arg(rele.porta()).arg(b->arquivo());
+        FbConnection fb;
+        fb.open(pelaRede);
+        for (int id = 1; id <= 3; ++id)
+            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF) VALUES (?, ?)"), {id, QStringLiteral("R%1").arg(id)});
+        const QString sql = QStringLiteral("SELECT REF FROM ETQ WHERE ID >= ? ORDER BY ID");
+        fb.startTransaction();
+        QStringList primeiras;
+        const auto idasEVoltas = [&] {
+            const std::uint64_t antes = rele.totais().idasEVoltas;
+            FbResultSet rs = fb.query(sql, {2});
+            primeiras << (rs.next() ? rs.value(0).toString() : QString());
+            return rele.totais().idasEVoltas - antes;
+        };
+        const std::uint64_t primeira = idasEVoltas();
+        const std::uint64_t segunda = idasEVoltas();
+        QCOMPARE(primeiras, (QStringList{"R2", "R2"}));
+        QVERIFY2(segunda < primeira, qPrintable(QStringLiteral("%1 e %2").arg(primeira).arg(segunda)));
+
+        FbResultSet a = fb.query(sql, {1});
+        FbResultSet c = fb.query(sql, {2});
+        QStringList lidas;
+        while (a.next()) {
+            lidas << a.value(0).toString();
+            if (c.next())
+                lidas << c.value(0).toString();
+        }
+        QCOMPARE(lidas, (QStringList{"R1", "R2", "R2", "R3", "R3"}));
+        FbResultSet aberto = fb.query(sql, {1});
+        QVERIFY(aberto.next());
+        fb.commit();
+        QVERIFY(!aberto.isOpen());
+        FbResultSet depois = fb.query(sql, {3});
+        fb.close();
+        QVERIFY(!depois.isOpen());
+        QVERIFY(!depois.next());
+    }
+
+    // A change of the structure made on the connection is seen by the statements that run after it.
+    void estruturaMudadaNaConexao()
+    {
+        auto b = BancoTeste::embutido();
+        FbConnection fb;
+        fb.open(b->settings());
+        const QString sql = QStringLiteral("SELECT * FROM TBLCONFIG");
+        const int antes = fb.query(sql).columnCount();
+        fb.execute(QStringLiteral("ALTER TABLE TBLCONFIG ADD EXTRA INTEGER"));
+        FbResultSet rs = fb.query(sql);
+        QCOMPARE(rs.columnCount(), antes + 1);
+        QCOMPARE(rs.columnName(antes), QStringLiteral("EXTRA"));
+        rs.close();
+        fb.execute(QStringLiteral("ALTER TABLE TBLCONFIG DROP EXTRA"));
+        QCOMPARE(fb.query(sql).columnCount(), antes);
     }
 
     void parametrosNomeados()

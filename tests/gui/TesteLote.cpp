@@ -294,11 +294,12 @@ private slots:
         QTest::addColumn<int>("cancelarDepoisDe"); // the progress value past which "Cancelar" is pressed
         QTest::addColumn<QString>("emitidos");
         QTest::addColumn<QString>("mensagem");
-        // The two records read, then a step per number and a step per record's pictures.
+        // The two records read, then one step for all the records' numbers (issued together) and a step
+        // per record's pictures.
         QTest::newRow("emitindo os números")
-            << 2 << "A1"
-            << "Geração cancelada: nenhuma etiqueta foi impressa. O número de código de barras já emitido "
-               "continua reservado para a sua referência.";
+            << 2 << "A1,B2"
+            << "Geração cancelada: nenhuma etiqueta foi impressa. Os 2 números de código de barras já "
+               "emitidos continuam reservados para as suas referências.";
         QTest::newRow("lendo as figuras")
             << 4 << "A1,B2"
             << "Geração cancelada: nenhuma etiqueta foi impressa. Os 2 números de código de barras já "

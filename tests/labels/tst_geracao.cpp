@@ -4,14 +4,18 @@
 #include "data/FbError.h"
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
+#include "fixtures/ReleRede.h"
 #include "labels/Ean13.h"
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/GeradorEtiquetas.h"
+#include "layouts/LoteEtiquetas.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -372,6 +376,97 @@ private Q_SLOTS:
         QCOMPARE(consultar(outra, linhaDaEdicao).toInt(), 0);
         QCOMPARE(consultar(m_fb, linhaDaEdicao).toInt(), 0);
         QCOMPARE(base(), QStringLiteral("200000000001"));
+    }
+
+    // The numbers issued by the server carry the check digit Ean13 gives, from bases of every kind
+    // (leading zeros, nines that carry into the next digit, random ones), and the base advances by one
+    // per number, kept at twelve digits.
+    void digitoDoServidorComoEan13()
+    {
+        QMap<QString, QString> umDeCada;
+        for (const TTamanho& t : Tamanhos)
+            umDeCada.insert(t.rotulo, QStringLiteral("1"));
+        QStringList inicios = {"000000000000", "000000000989", "012345678901", "099999999990", "789000000000",
+                               "999999998900"};
+        for (int i = 0; i < 14; ++i)
+            inicios << QString::number(QRandomGenerator::global()->bounded(Q_INT64_C(999999990000)))
+                           .rightJustified(12, QLatin1Char('0'));
+        EmissorCodigoBarras emissor(m_fb);
+        for (qsizetype n = 0; n < inicios.size(); ++n) {
+            definirBase(inicios[n]);
+            const QStringList numeros =
+                coluna(GeradorEtiquetas::expandir(registro(QStringLiteral("D%1").arg(n)), kCom60x30,
+                                                  quantidades(umDeCada), &emissor),
+                       QStringLiteral("COD_BARRAS"));
+            QCOMPARE(numeros.size(), 53);
+            qint64 b = inicios[n].toLongLong();
+            for (const QString& numero : numeros) {
+                const QString esperadaBase = QString::number(b++).rightJustified(12, QLatin1Char('0'));
+                QCOMPARE(numero, esperadaBase + QString::number(Ean13::digitoVerificador(esperadaBase)));
+            }
+            QCOMPARE(base(), QString::number(b).rightJustified(12, QLatin1Char('0')));
+        }
+        QCOMPARE(emitidos(), 53 * int(inicios.size()));
+    }
+
+    // Through a relay that counts the round trips to the server (a shop's server may be a town away):
+    // a record's numbers cost a few round trips whether they are all new or all known, and so do the
+    // numbers of a batch of records, however many sizes they have.
+    void poucasIdasEVoltasAoServidor()
+    {
+        EXIGIR_SERVIDOR_FIREBIRD();
+        const std::unique_ptr<BancoTeste> banco = BancoTeste::noServidor();
+        const QString endereco = ServidorTeste::endereco();
+        ReleRede rele(endereco.section(QLatin1Char('/'), 0, 0).toStdString(),
+                      endereco.section(QLatin1Char('/'), 1).toInt());
+        FbConnectionSettings pelaRede = banco->settings();
+        pelaRede.database = QStringLiteral("127.0.0.1/%1:%2").arg(rele.porta()).arg(banco->arquivo());
+        FbConnection fb;
+        fb.open(pelaRede);
+        const auto idasEVoltas = [&rele](const std::function<void()>& f) {
+            const std::uint64_t antes = rele.totais().idasEVoltas;
+            f();
+            return rele.totais().idasEVoltas - antes;
+        };
+        QMap<QString, QString> umDeCada;
+        for (const TTamanho& t : Tamanhos)
+            umDeCada.insert(t.rotulo, QStringLiteral("1"));
+
+        EmissorCodigoBarras emissor(fb);
+        QStringList novos, conhecidos;
+        const std::uint64_t paraNovos = idasEVoltas([&] {
+            novos = coluna(GeradorEtiquetas::expandir(registro(QStringLiteral("A1")), kCom60x30,
+                                                      quantidades(umDeCada), &emissor),
+                           QStringLiteral("COD_BARRAS"));
+        });
+        const std::uint64_t paraConhecidos = idasEVoltas([&] {
+            conhecidos = coluna(GeradorEtiquetas::expandir(registro(QStringLiteral("A1")), kCom60x30,
+                                                           quantidades(umDeCada), &emissor),
+                                QStringLiteral("COD_BARRAS"));
+        });
+        QCOMPARE(novos.size(), 53);
+        QCOMPARE(QSet<QString>(novos.begin(), novos.end()).size(), 53);
+        QCOMPARE(conhecidos, novos);
+        QCOMPARE(emitidos(fb), 53);
+        QVERIFY2(paraNovos <= 6, qPrintable(QString::number(paraNovos)));
+        QVERIFY2(paraConhecidos <= 4, qPrintable(QString::number(paraConhecidos)));
+
+        // Five records of ten sizes each, read and issued as "Gerar Etiquetas" of the list does.
+        QVector<QVariant> ids;
+        for (int i = 1; i <= 5; ++i) {
+            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q30, Q31, Q32, Q33, Q34, "
+                                      "Q35, Q36, Q37, Q38, Q39) VALUES (?, ?, 'Preto', 'Tênis', ?, 1, 1, 1, 1, 1, "
+                                      "1, 1, 1, 1, 1)"),
+                       {i, QStringLiteral("L%1").arg(i), kCom60x30});
+            ids << i;
+        }
+        LoteEtiquetas lote(fb);
+        QVERIFY(lote.ler(ids));
+        const std::uint64_t paraLote = idasEVoltas([&] { QVERIFY(lote.gerar(QDate(2026, 1, 2))); });
+        QCOMPARE(lote.numerosEmitidos(), 50);
+        QCOMPARE(emitidos(fb), 103);
+        // The numbers, and the configuration's logo the pages are drawn with.
+        QVERIFY2(paraLote <= 10, qPrintable(QString::number(paraLote)));
     }
 
     // Two programs on one database: each issue reads the base afresh under a lock, so numbers never

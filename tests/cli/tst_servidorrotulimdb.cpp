@@ -52,8 +52,8 @@ QString arquivoDeSenha(const QString& pasta)
 // The options that point the command at a test database, with the password file in senhas.
 QStringList opcoesServidor(const BancoTeste& b, const QString& senhas, const QString& usuario = QString())
 {
-    QStringList o{QStringLiteral("--servidor"),      ServidorTeste::endereco(),
-                  QStringLiteral("--banco"),         b.arquivo(),
+    QStringList o{QStringLiteral("--servidor"),     ServidorTeste::endereco(),
+                  QStringLiteral("--banco"),        b.arquivo(),
                   QStringLiteral("--senha-sysdba"), senhas};
     if (!usuario.isEmpty())
         o << QStringLiteral("--usuario") << usuario;
@@ -143,6 +143,7 @@ void TstServidorRotulimDb::arquivoDeSenhaDoSysdba_data()
     QTest::newRow("Debian, sem aspas") << QByteArray("ISC_USER=sysdba\nISC_PASSWORD=%1\n") << true;
     QTest::newRow("a senha na primeira linha") << QByteArray("%1\n") << true;
     QTest::newRow("Debian, sem a senha") << QByteArray("ISC_USER=sysdba\nISC_PASSWORD=\n") << false;
+    QTest::newRow("Debian, sem a linha da senha") << QByteArray("ISC_USER=sysdba\n") << false;
 }
 
 // The SYSDBA password as Debian's package writes it (quoted once changed, unquoted when first added) or
@@ -166,7 +167,7 @@ void TstServidorRotulimDb::arquivoDeSenhaDoSysdba()
     QCOMPARE(r.codigo, aceito ? 0 : 1);
     QCOMPARE(QFileInfo::exists(backup), aceito);
     if (!aceito)
-        QVERIFY2(r.erros.contains(QStringLiteral("não tem a senha")), qPrintable(r.erros));
+        QVERIFY2(r.erros.contains(QStringLiteral("não tem uma senha")), qPrintable(r.erros));
     QVERIFY(!(r.saida + r.erros).contains(ServidorTeste::senha()));
 }
 

@@ -2,16 +2,18 @@
 
 #include <QFile>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-// The value of "CHAVE=valor", without the quotes a shell file may put around it.
-QString valor(const QString& linha, const QString& chave)
+// The value of "CHAVE=valor", without the quotes a shell file may put around it; nullopt when the line
+// is not that key's (an empty value is still the key's).
+std::optional<QString> valor(const QString& linha, const QString& chave)
 {
     const qsizetype igual = linha.indexOf(QLatin1Char('='));
     if (igual < 0 || linha.left(igual).trimmed().compare(chave, Qt::CaseInsensitive) != 0)
-        return {};
+        return std::nullopt;
     QString v = linha.mid(igual + 1).trimmed();
     if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
         v.back() == v.front())
@@ -33,14 +35,17 @@ ArquivoSenha ArquivoSenha::ler(const QString& caminho)
     bool comChaves = false;
     for (QString linha : linhas) {
         linha.remove(QLatin1Char('\r'));
-        for (const QString& chave : {QStringLiteral("ISC_PASSWORD"), QStringLiteral("SENHA_BANCO")}) {
-            if (!valor(linha, chave).isEmpty()) {
-                lido.senha = valor(linha, chave);
+        // A key without a value still makes this a file of keys: its first line is no password.
+        for (const QString& chave : {QStringLiteral("ISC_PASSWORD"), QStringLiteral("SENHA_BANCO")})
+            if (const auto v = valor(linha, chave)) {
+                lido.senha = *v;
                 comChaves = true;
             }
+        if (const auto v = valor(linha, QStringLiteral("USUARIO_BANCO"))) {
+            lido.usuario = *v;
+            comChaves = true;
         }
-        if (!valor(linha, QStringLiteral("USUARIO_BANCO")).isEmpty())
-            lido.usuario = valor(linha, QStringLiteral("USUARIO_BANCO"));
+        comChaves = comChaves || valor(linha, QStringLiteral("ISC_USER"));
     }
     if (!comChaves && !linhas.isEmpty())
         lido.senha = QString(linhas.first()).remove(QLatin1Char('\r'));

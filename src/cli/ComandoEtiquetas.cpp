@@ -198,11 +198,8 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
             m_erros << "rotulim-etiquetas: aviso: " << aviso << Qt::endl;
 
     Tdm dm;
+    // Opened with the transaction in which the records and the logo are read, and the numbers issued.
     conectar(dm);
-    // The records and the logo are read, and the numbers issued, in one transaction: over a network
-    // every start and end of one is a wait for the server. It waits for the configuration row as the
-    // issue of numbers does.
-    dm.FB.startTransaction(unsigned(EmissorCodigoBarras::kEsperaPadrao.count()));
     const QVector<Registro> registros = procurarTodos(dm.FB);
     conferirTipos(registros);
     const QString tipo = registros.first().tipo;
@@ -340,9 +337,18 @@ void ComandoEtiquetas::conectar(Tdm& dm)
             falhar(ErroBanco, QStringLiteral("O arquivo %1 não indica o banco de dados: a chave PATH_BASE da "
                                              "seção [ROTULIM] está ausente ou vazia.")
                                   .arg(arquivo));
-        // Opened and brought up to date as the window does at start.
+        // Opened and brought up to date as the window does at start. The check for missing columns
+        // already runs in the transaction of the whole job: over a network every start and end of one
+        // is a wait for the server. It waits for the configuration row as the issue of numbers does.
         dm.abrirConexao(configuracao, credenciais);
-        AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB);
+        const unsigned espera = unsigned(EmissorCodigoBarras::kEsperaPadrao.count());
+        dm.FB.startTransaction(espera);
+        if (!AtualizadorBanco::pendentes(dm.FB).isEmpty()) {
+            // A database of an older version: its columns are added in transactions of their own.
+            dm.FB.rollback();
+            AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB);
+            dm.FB.startTransaction(espera);
+        }
     } catch (const ErroComando&) {
         throw;
     } catch (const FbError&) {

@@ -1,4 +1,5 @@
 #include "ConfiguracaoTeste.h"
+#include "data/AtualizadorBanco.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
@@ -416,6 +417,27 @@ private Q_SLOTS:
         QCOMPARE(janela[0].COD_BARRAS, emitidos[0]);
         QCOMPARE(janela[2].COD_BARRAS, emitidos[1]);
         QCOMPARE(numerosEmitidos(QStringLiteral("A1")).size(), 2);
+    }
+
+    // A database of an older version gets its columns at the command's start, as at the window's, and
+    // then its labels, read in the same transaction as its numbers.
+    void bancoDeVersaoAnterior()
+    {
+        m_fb.close();
+        m_banco = BancoTeste::embutido(CriadorBanco::Esquema::Antigo);
+        m_configuracao->escreverIni(m_banco->arquivo());
+        m_fb.open(m_banco->settings());
+        m_fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO, Q38) "
+                                    "VALUES (1, 'V1', 'Preto', 'Sandália', ?, 'N', 2)"),
+                     {kTipoPaginas});
+        m_fb.close();
+        const QString pdf = caminho(QStringLiteral("v1.pdf"));
+        const Execucao e = executar({"--ref", "V1", "--pdf", pdf});
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QVERIFY(QFileInfo::exists(pdf));
+        m_fb.open(m_banco->settings());
+        QVERIFY(AtualizadorBanco::pendentes(m_fb).isEmpty());
+        QCOMPARE(numerosEmitidos(QStringLiteral("V1")).size(), 1);
     }
 
     // The ZPL file is the job the window sends for the same rows, and --imprimir puts those very bytes

@@ -219,8 +219,12 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
         falhar(ErroBanco, QString::fromStdString(e.what()));
     }
     conferirQuantidades(registros, lote);
-    const QImage logo = zebra ? logoZebra(dm.FB) : LoteEtiquetas::logoDaConfiguracao(dm.FB);
-    lote.definirLogo(logo);
+    // Read in the job's transaction, and only when its labels show it.
+    const QImage logo = zebra ? logoZebra(dm.FB) : QImage();
+    if (zebra)
+        lote.definirLogo(logo);
+    else if (lote.precisaLogo())
+        lote.definirLogo(LoteEtiquetas::logoDaConfiguracao(dm.FB));
     // The pages wait in a file of their own until they are whole.
     if (!zebra && m_destino == Destino::Imprimir)
         ConferenciaSaida::pasta(QDir::tempPath());

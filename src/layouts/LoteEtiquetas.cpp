@@ -105,6 +105,20 @@ QImage LoteEtiquetas::logoDaConfiguracao(FbConnection& conexao)
                      QStringLiteral("SELECT CAST(LOGO AS BLOB SUB_TYPE BINARY) FROM TBLCONFIG WHERE ID = 1"));
 }
 
+bool LoteEtiquetas::mostraLogo(const TiposEtiqueta::Tipo& tipo)
+{
+    return tipo.saida == TiposEtiqueta::Saida::Zebra ||
+           std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [](const TiposEtiqueta::Imagem& i) {
+               return i.regra == TiposEtiqueta::RegraImagem::L;
+           });
+}
+
+bool LoteEtiquetas::precisaLogo() const
+{
+    return std::any_of(m_registros.begin(), m_registros.end(),
+                       [](const Registro& r) { return mostraLogo(*TiposEtiqueta::procurar(r.tipo)); });
+}
+
 ImagensJanela LoteEtiquetas::imagensDoRegistro(FbConnection& conexao, const QVariantMap& colunas,
                                                const QImage& logo, const QSize& maximo)
 {
@@ -255,11 +269,12 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
             }
         }
     });
-    if (!m_logo) {
+    // The logo only when a label shows it: over a network every read is a wait for the server.
+    if (!m_logo && precisaLogo()) {
         ler();
         m_logo = logoDaConfiguracao(m_conexao);
     }
-    const QImage logo = *m_logo;
+    const QImage logo = m_logo.value_or(QImage());
     ImagensJanela atuais;
     DespachoEtiquetas despacho([&atuais] { return atuais; });
     QHash<QString, qsizetype> saidaDoTipo;

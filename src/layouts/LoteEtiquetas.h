@@ -3,6 +3,7 @@
 #include "labels/GeradorEtiquetas.h"
 #include "labels/LinhasImpressao.h"
 #include "labels/RegistroEtiqueta.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/ImagensJanela.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 
@@ -65,6 +66,8 @@ public:
     void emitirNaTransacaoAtual() { m_naTransacaoAtual = true; }
     // The configuration's logo, already read: gerar() does not read it again.
     void definirLogo(const QImage& logo) { m_logo = logo; }
+    // Whether a record read shows the configuration's logo: gerar() reads it only then.
+    bool precisaLogo() const;
     const QVector<Saida>& saidas() const { return m_saidas; }
     int numerosEmitidos() const { return m_emitidos; }
 
@@ -77,6 +80,8 @@ public:
     // Its image option: "Com imagem" unless it says "N".
     static bool comImagem(const QVariantMap& colunas);
     static QImage logoDaConfiguracao(FbConnection& conexao);
+    // Whether labels of the type show the configuration's logo (a Zebra type's every label does).
+    static bool mostraLogo(const TiposEtiqueta::Tipo& tipo);
 
 private:
     struct Registro;

@@ -368,6 +368,20 @@ private Q_SLOTS:
         conferirRecusa(argumentos, 4, mensagem.arg(m_banco->arquivo()), false);
     }
 
+    // The logo of the configuration is read only for labels that show it (over a network every read
+    // is a wait): without its column, a type without the logo still prints, one with it does not.
+    void logoLidoSoQuandoMostrado()
+    {
+        m_fb.execute(QStringLiteral("ALTER TABLE TBLCONFIG DROP LOGO"));
+        const QStringList argumentos{"--ref", "A1", "--pdf", caminho(QStringLiteral("l.pdf"))};
+        const Execucao semLogo = executar(argumentos);
+        QVERIFY2(semLogo.codigo == 0, qPrintable(semLogo.erros));
+        m_fb.execute(QStringLiteral("UPDATE ETQ SET TIPO_ETQ = '75 x 35 - Com Código Barras' WHERE ID = 1"));
+        const Execucao comLogo = executar(argumentos);
+        QCOMPARE(comLogo.codigo, 4);
+        QVERIFY2(comLogo.erros.contains("LOGO"), qPrintable(comLogo.erros));
+    }
+
     // The PDF's and the PNG pages' barcodes are the numbers issued for the record, one label per unit,
     // and the window then finds the same numbers for the same reference and sizes.
     void paginasComOsNumerosDaJanela_data()

@@ -9,9 +9,12 @@
 #   janela     "Gerar Etiqueta" of the window for one record of 53 new sizes: the window's generation code
 #              (the numbers, the layout, the job and the preview's first page) on an open connection,
 #              by bench_rede_janela, timed from the click (wall_s) with the round trips of the click
+#   janela-real the same click in the real main window (offscreen), the record found on the list and
+#              opened as the user does, by bench_rede_janela_real: from the click to the preview on
+#              screen with its first page drawn
 # Needs the server of the test run (ROTULIM_TEST_FB_SERVER, ROTULIM_TEST_FB_PASSWORD) and a free PORT.
 #
-# Usage: [DELAY_MS=25] [PORT=3099] [N=200] [RUNS=1] [CASES="53-new 53-known lote janela"] bench/rede/run.sh [build folder]
+# Usage: [DELAY_MS=25] [PORT=3099] [N=200] [RUNS=1] [CASES="53-new 53-known lote janela janela-real"] bench/rede/run.sh [build folder]
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$raiz/build}"
@@ -19,13 +22,14 @@ DELAY_MS=${DELAY_MS:-25}
 PORT=${PORT:-3099}
 N=${N:-200}
 RUNS=${RUNS:-1}
-CASES=${CASES:-"53-new 53-known lote janela"}
+CASES=${CASES:-"53-new 53-known lote janela janela-real"}
 servidor="${ROTULIM_TEST_FB_SERVER:-127.0.0.1/3050}"
 senha="${ROTULIM_TEST_FB_PASSWORD:?the SYSDBA password of the test server}"
 comando="$build/src/rotulim-etiquetas"
 banco="${BANCO_BENCH:-$build/bench/lote/bench_lote_banco}"
 rele="${RELE:-$build/bench/rede/bench_rede}"
 janela="${JANELA:-$build/bench/rede/bench_rede_janela}"
+janela_real="${JANELA_REAL:-$build/bench/rede/bench_rede_janela_real}"
 saida="$(mktemp -d /tmp/rotulim-bench-rede.XXXXXX)"
 chmod 777 "$saida"
 rele_pid=
@@ -101,6 +105,12 @@ for caso in $CASES; do
       novo_banco
       XDG_CONFIG_HOME="$saida/config" "$janela" "$servidor" "$saida/run.fdb" "$senha" R0001 "$DELAY_MS" \
         >"$saida/out.txt"
+      linha=$(sed -n 's/clique_ms=\([0-9]*\) idas_e_voltas=\([0-9]*\).*/\1,\2/p' "$saida/out.txt" |
+        awk -F, '{printf "%.2f,%d,,,", $1/1000, $2}')
+      ;;
+    janela-real)
+      novo_banco
+      "$janela_real" "$servidor" "$saida/run.fdb" "$senha" R0001 "$DELAY_MS" >"$saida/out.txt" 2>"$saida/err.txt"
       linha=$(sed -n 's/clique_ms=\([0-9]*\) idas_e_voltas=\([0-9]*\).*/\1,\2/p' "$saida/out.txt" |
         awk -F, '{printf "%.2f,%d,,,", $1/1000, $2}')
       ;;

@@ -5,6 +5,7 @@
 #include "cli/ErroComando.h"
 #include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
+#include "data/CamposParaBloco.h"
 #include "data/Configuracao.h"
 #include "data/Credenciais.h"
 #include "data/ErroConfiguracao.h"
@@ -415,12 +416,12 @@ QVector<ComandoEtiquetas::Registro> ComandoEtiquetas::procurarTodos(FbConnection
     // procurar() finds each one's), one more reads them. A text longer than the statement takes is
     // looked up alone.
     bool juntos = m_refs.size() > 1;
-    QString pedidos;
+    CamposParaBloco pedidos;
     for (qsizetype i = 0; i < m_refs.size() && juntos; ++i) {
         for (const QString& campo : {m_refs[i], Aparar(corDe(i))}) {
-            const qsizetype caracteres = campo.toUcs4().size();
-            juntos = juntos && caracteres <= 333;
-            pedidos += QString::number(caracteres).rightJustified(4, QLatin1Char('0')) + campo;
+            juntos = juntos && CamposParaBloco::cabe(campo);
+            if (juntos)
+                pedidos.acrescentar(campo);
         }
     }
     QVector<Registro> registros;
@@ -432,60 +433,55 @@ QVector<ComandoEtiquetas::Registro> ComandoEtiquetas::procurarTodos(FbConnection
     QVector<QVector<qint64>> idsDe(m_refs.size());
     QHash<qint64, QVariantMap> linhas;
     try {
-        FbResultSet rs = conexao.query(QStringLiteral(R"(EXECUTE BLOCK (PEDIDOS %1 = ?)
+        FbResultSet rs = conexao.query(
+            QStringLiteral(R"(EXECUTE BLOCK (PEDIDOS %1 = ?)
 RETURNS (K INTEGER, ID TYPE OF COLUMN ETQ.ID)
 AS
-DECLARE TOTAL INTEGER;
-DECLARE LIDOS INTEGER = 0;
-DECLARE BUF VARCHAR(3100) CHARACTER SET UTF8 = '';
-DECLARE P INTEGER = 1;
-DECLARE N INTEGER;
-DECLARE R8 VARCHAR(333) CHARACTER SET UTF8;
+%2DECLARE R8 VARCHAR(333) CHARACTER SET UTF8;
 DECLARE C8 VARCHAR(333) CHARACTER SET UTF8;
 DECLARE R VARCHAR(333);
 DECLARE C VARCHAR(333);
+DECLARE WR VARCHAR(333) CHARACTER SET WIN1252;
+DECLARE WC VARCHAR(333) CHARACTER SET WIN1252;
 DECLARE NENHUM SMALLINT;
 BEGIN
   SELECT IIF(COALESCE(TRIM(RDB$CHARACTER_SET_NAME), 'NONE') = 'NONE', 1, 0) FROM RDB$DATABASE INTO NENHUM;
-  TOTAL = COALESCE(CHAR_LENGTH(PEDIDOS), 0);
-  K = 0;
-  WHILE (P <= CHAR_LENGTH(BUF) OR LIDOS < TOTAL) DO
+%3  K = 0;
+  WHILE (%4) DO
   BEGIN
-    IF (CHAR_LENGTH(BUF) - P + 1 < 1012 AND LIDOS < TOTAL) THEN
+%5%6%7    IF (NENHUM = 1) THEN
     BEGIN
-      BUF = SUBSTRING(BUF FROM P) || CAST(SUBSTRING(PEDIDOS FROM LIDOS + 1 FOR 2000) AS VARCHAR(2000) CHARACTER SET UTF8);
-      LIDOS = LIDOS + 2000;
-      P = 1;
-    END
-    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
-    R8 = SUBSTRING(BUF FROM P + 4 FOR N);
-    P = P + 4 + N;
-    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
-    C8 = SUBSTRING(BUF FROM P + 4 FOR N);
-    P = P + 4 + N;
-    IF (NENHUM = 1) THEN
-    BEGIN
-      R = CAST(R8 AS VARCHAR(333) CHARACTER SET WIN1252);
-      C = CAST(C8 AS VARCHAR(333) CHARACTER SET WIN1252);
+      -- WIN1252 bytes, as the client sends a parameter of a column of character set NONE; compared
+      -- in that character set on both sides, so an accented colour matches whatever its case.
+      WR = R8;
+      WC = C8;
+      IF (WC = '') THEN
+        FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :WR ORDER BY COR, ID INTO :ID DO
+          SUSPEND;
+      ELSE
+        FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :WR
+            AND UPPER(TRIM(CAST(COR AS VARCHAR(333) CHARACTER SET WIN1252))) = UPPER(:WC)
+            ORDER BY COR, ID INTO :ID DO
+          SUSPEND;
     END
     ELSE
     BEGIN
       R = R8;
       C = C8;
+      IF (C = '') THEN
+        FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :R ORDER BY COR, ID INTO :ID DO
+          SUSPEND;
+      ELSE
+        FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :R AND UPPER(TRIM(COR)) = UPPER(:C) ORDER BY COR, ID INTO :ID DO
+          SUSPEND;
     END
-    IF (C = '') THEN
-      FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :R ORDER BY COR, ID INTO :ID DO
-        SUSPEND;
-    ELSE
-      FOR SELECT ID FROM ETQ WHERE TRIM(REF) = :R AND UPPER(TRIM(COR)) = UPPER(:C) ORDER BY COR, ID INTO :ID DO
-        SUSPEND;
     K = K + 1;
   END
 END)")
-                                           .arg(pedidos.toUcs4().size() > 8000
-                                                    ? QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET UTF8")
-                                                    : QStringLiteral("VARCHAR(8000) CHARACTER SET UTF8")),
-                                       {pedidos});
+                .arg(pedidos.tipoParametro(), CamposParaBloco::declaracoes(), CamposParaBloco::inicio(),
+                     CamposParaBloco::haMais(), CamposParaBloco::encherJanela(),
+                     CamposParaBloco::ler(QStringLiteral("R8")), CamposParaBloco::ler(QStringLiteral("C8"))),
+            {pedidos.texto()});
         while (rs.next())
             idsDe[rs.value(0).toInt()].append(rs.value(1).toLongLong());
         rs.close();

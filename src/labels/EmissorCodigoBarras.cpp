@@ -1,6 +1,7 @@
 #include "labels/EmissorCodigoBarras.h"
 
 #include "data/Aparar.h"
+#include "data/CamposParaBloco.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "labels/Ean13.h"
@@ -25,32 +26,25 @@ enum Estado {
     kBaseRuim = 4,  // the base (BASE) gives no number: nothing more was done
 };
 
-// The sizes travel as one text: for each one its reference, colour and size, each as its length in
-// characters (four digits) and the characters. Up to this many characters a text parameter carries
-// them; beyond, a blob. A field never needs more than kMaximoCampo (the columns hold far less), which
-// keeps a whole size within the statement's reading window.
-constexpr int kMaximoTexto = 8000;
-constexpr int kMaximoCampo = 333;
-
 // The statement: for each size, in order, what the window's generation did one statement at a time.
-// The texts are of the database's character set; in a database of character set NONE they go as
-// WIN1252 bytes, as the client sends a parameter of such a column.
-QString instrucao(bool blob)
+// The sizes travel as one text (CamposParaBloco), each as its reference, colour and size. The texts are
+// of the database's character set; in a database of character set NONE they go as WIN1252 bytes, as the
+// client sends a parameter of such a column: through variables of that character set, since a variable
+// of character set NONE takes the connection's UTF-8 bytes.
+QString instrucao(const CamposParaBloco& campos)
 {
     return QStringLiteral(R"(EXECUTE BLOCK (PEDIDOS %1 = ?, EMITIR SMALLINT = ?)
 RETURNS (IDX INTEGER, ESTADO SMALLINT, CODIGO VARCHAR(333), BASE VARCHAR(333))
 AS
-DECLARE TOTAL INTEGER;
-DECLARE LIDOS INTEGER = 0;
-DECLARE BUF VARCHAR(3100) CHARACTER SET UTF8 = '';
-DECLARE P INTEGER = 1;
-DECLARE N INTEGER;
-DECLARE R VARCHAR(333) CHARACTER SET UTF8;
+%2DECLARE R VARCHAR(333) CHARACTER SET UTF8;
 DECLARE C VARCHAR(333) CHARACTER SET UTF8;
 DECLARE T VARCHAR(333) CHARACTER SET UTF8;
 DECLARE VREF VARCHAR(333);
 DECLARE VCOR VARCHAR(333);
 DECLARE VTAM VARCHAR(333);
+DECLARE WREF VARCHAR(333) CHARACTER SET WIN1252;
+DECLARE WCOR VARCHAR(333) CHARACTER SET WIN1252;
+DECLARE WTAM VARCHAR(333) CHARACTER SET WIN1252;
 DECLARE NENHUM SMALLINT;
 DECLARE ACHOU SMALLINT;
 DECLARE I INTEGER;
@@ -60,31 +54,15 @@ DECLARE NOVO_ID BIGINT;
 DECLARE PROXIMA VARCHAR(30);
 BEGIN
   SELECT IIF(COALESCE(TRIM(RDB$CHARACTER_SET_NAME), 'NONE') = 'NONE', 1, 0) FROM RDB$DATABASE INTO NENHUM;
-  TOTAL = COALESCE(CHAR_LENGTH(PEDIDOS), 0);
-  IDX = 0;
-  WHILE (P <= CHAR_LENGTH(BUF) OR LIDOS < TOTAL) DO
+%3  IDX = 0;
+  WHILE (%4) DO
   BEGIN
-    IF (CHAR_LENGTH(BUF) - P + 1 < 1012 AND LIDOS < TOTAL) THEN
-    BEGIN
-      BUF = SUBSTRING(BUF FROM P) || CAST(SUBSTRING(PEDIDOS FROM LIDOS + 1 FOR 2000) AS VARCHAR(2000) CHARACTER SET UTF8);
-      LIDOS = LIDOS + 2000;
-      P = 1;
-    END
-    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
-    R = SUBSTRING(BUF FROM P + 4 FOR N);
-    P = P + 4 + N;
-    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
-    C = SUBSTRING(BUF FROM P + 4 FOR N);
-    P = P + 4 + N;
-    N = CAST(SUBSTRING(BUF FROM P FOR 4) AS INTEGER);
-    T = SUBSTRING(BUF FROM P + 4 FOR N);
-    P = P + 4 + N;
-    IDX = IDX + 1;
+%5%6%7%8    IDX = IDX + 1;
     IF (NENHUM = 1) THEN
     BEGIN
-      VREF = CAST(R AS VARCHAR(333) CHARACTER SET WIN1252);
-      VCOR = CAST(C AS VARCHAR(333) CHARACTER SET WIN1252);
-      VTAM = CAST(T AS VARCHAR(333) CHARACTER SET WIN1252);
+      WREF = R;
+      WCOR = C;
+      WTAM = T;
     END
     ELSE
     BEGIN
@@ -96,8 +74,12 @@ BEGIN
     CODIGO = NULL;
     BASE = NULL;
     ACHOU = 0;
-    FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :VREF AND TAMANHO = :VTAM INTO :CODIGO DO
-      ACHOU = 1;
+    IF (NENHUM = 1) THEN
+      FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :WREF AND TAMANHO = :WTAM INTO :CODIGO DO
+        ACHOU = 1;
+    ELSE
+      FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :VREF AND TAMANHO = :VTAM INTO :CODIGO DO
+        ACHOU = 1;
     IF (ACHOU = 0 AND EMITIR = 0) THEN
     BEGIN
       ESTADO = 2;
@@ -115,8 +97,12 @@ BEGIN
         SUSPEND;
         EXIT;
       END
-      FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :VREF AND TAMANHO = :VTAM INTO :CODIGO DO
-        ACHOU = 1;
+      IF (NENHUM = 1) THEN
+        FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :WREF AND TAMANHO = :WTAM INTO :CODIGO DO
+          ACHOU = 1;
+      ELSE
+        FOR SELECT FIRST 1 COD_BARRAS FROM COD_BARRAS WHERE REF = :VREF AND TAMANHO = :VTAM INTO :CODIGO DO
+          ACHOU = 1;
     END
     IF (ACHOU = 1) THEN
       ESTADO = 0;
@@ -145,7 +131,10 @@ BEGIN
       END
       CODIGO = BASE || CAST(MOD(10 - MOD(SOMA, 10), 10) AS VARCHAR(1));
       NOVO_ID = GEN_ID(GEN_CODBARRAS, 1);
-      INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (:NOVO_ID, :VREF, :VTAM, :VCOR, :CODIGO);
+      IF (NENHUM = 1) THEN
+        INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (:NOVO_ID, :WREF, :WTAM, :WCOR, :CODIGO);
+      ELSE
+        INSERT INTO COD_BARRAS (ID, REF, TAMANHO, COR, COD_BARRAS) VALUES (:NOVO_ID, :VREF, :VTAM, :VCOR, :CODIGO);
       PROXIMA = CAST(CAST(BASE AS BIGINT) + 1 AS VARCHAR(30));
       IF (CHAR_LENGTH(PROXIMA) < 12) THEN
         PROXIMA = LPAD(PROXIMA, 12, '0');
@@ -156,17 +145,17 @@ BEGIN
     ESTADO = NULL;
   END
 END)")
-        .arg(blob ? QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET UTF8")
-                  : QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(kMaximoTexto));
+        .arg(campos.tipoParametro(), CamposParaBloco::declaracoes(), CamposParaBloco::inicio(),
+             CamposParaBloco::haMais(), CamposParaBloco::encherJanela(),
+             CamposParaBloco::ler(QStringLiteral("R")), CamposParaBloco::ler(QStringLiteral("C")),
+             CamposParaBloco::ler(QStringLiteral("T")));
 }
 
-void acrescentarCampo(QString& texto, const QString& campo)
+void acrescentarCampo(CamposParaBloco& campos, const QString& campo)
 {
-    const qsizetype caracteres = campo.toUcs4().size();
-    if (caracteres > kMaximoCampo)
+    if (!CamposParaBloco::cabe(campo))
         throw ErroEtiqueta(QStringLiteral("Texto longo demais para o código de barras: %1").arg(campo));
-    texto += QString::number(caracteres).rightJustified(4, QLatin1Char('0'));
-    texto += campo;
+    campos.acrescentar(campo);
 }
 
 } // namespace
@@ -194,8 +183,7 @@ QVector<QStringList> EmissorCodigoBarras::codigosPara(const QVector<Pedido>& ped
     // The record's own EAN needs nothing from the database; every other size goes to the statement.
     QVector<QStringList> codigos(pedidos.size());
     QVector<std::pair<qsizetype, qsizetype>> destino; // (pedido, size) of each size sent
-    QString texto;
-    qsizetype caracteres = 0;
+    CamposParaBloco campos;
     for (qsizetype p = 0; p < pedidos.size(); ++p) {
         const Pedido& pedido = pedidos[p];
         const bool proprio = !Aparar(pedido.registro.COD_BARRAS).isEmpty();
@@ -204,15 +192,14 @@ QVector<QStringList> EmissorCodigoBarras::codigosPara(const QVector<Pedido>& ped
         if (proprio)
             continue;
         for (qsizetype t = 0; t < pedido.tamanhos.size(); ++t) {
-            acrescentarCampo(texto, pedido.registro.REF);
-            acrescentarCampo(texto, pedido.registro.COR);
-            acrescentarCampo(texto, pedido.tamanhos[t]);
+            acrescentarCampo(campos, pedido.registro.REF);
+            acrescentarCampo(campos, pedido.registro.COR);
+            acrescentarCampo(campos, pedido.tamanhos[t]);
             destino.append({p, t});
         }
     }
     if (destino.isEmpty())
         return codigos;
-    caracteres = texto.toUcs4().size();
 
     // Only this transaction waits for a lock: a concurrent issuer holds the row for a moment only.
     const bool propria = !m_conexao.inTransaction();
@@ -229,7 +216,7 @@ QVector<QStringList> EmissorCodigoBarras::codigosPara(const QVector<Pedido>& ped
     });
     int novos = 0;
     try {
-        FbResultSet rs = m_conexao.query(instrucao(caracteres > kMaximoTexto), {texto, emitir ? 1 : 0});
+        FbResultSet rs = m_conexao.query(instrucao(campos), {campos.texto(), emitir ? 1 : 0});
         while (rs.next()) {
             const qsizetype i = rs.value(0).toInt() - 1;
             const int estado = rs.value(1).toInt();

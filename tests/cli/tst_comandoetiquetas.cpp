@@ -590,6 +590,33 @@ private Q_SLOTS:
         QVERIFY(lerArquivo(pdf).startsWith("%PDF"));
     }
 
+    // A database of character set NONE, as older copies keep theirs (WIN1252 bytes): several accented
+    // references in one job are found, the colour whatever its case, and their numbers are stored as the
+    // window stores them, so the window finds them again.
+    void referenciasAcentuadasEmBancoNone()
+    {
+        m_fb.close();
+        m_banco = BancoTeste::embutido(CriadorBanco::Esquema::Atual, QStringLiteral("NONE"));
+        m_configuracao->escreverIni(m_banco->arquivo());
+        m_fb.open(m_banco->settings());
+        const QString insert = QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO, Q38) "
+                                              "VALUES (?, ?, ?, 'Sandália', ?, 'N', 1)");
+        m_fb.execute(insert, {1, QStringLiteral("Ação1"), QStringLiteral("Café"), kTipoPaginas});
+        m_fb.execute(insert, {2, QStringLiteral("Ação1"), QStringLiteral("Preto"), kTipoPaginas});
+        m_fb.execute(insert, {3, QStringLiteral("Pé2"), QStringLiteral("Pêssego"), kTipoPaginas});
+        const Execucao e = executar({"--ref", "Ação1", "--ref", "Pé2", "--cor", "CAFÉ", "--cor", "pêssego",
+                                     "--pdf", caminho(QStringLiteral("none.pdf")), "--json"});
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QVERIFY2(e.saida.contains("\"registros\":2"), e.saida.constData());
+        const QStringList numeros = numerosEmitidos(QStringLiteral("Ação1"));
+        QCOMPARE(numeros.size(), 1);
+        QCOMPARE(numerosEmitidos(QStringLiteral("Pé2")).size(), 1);
+        EmissorCodigoBarras emissor(m_fb);
+        RegistroEtiqueta registro;
+        registro.REF = QStringLiteral("Ação1");
+        QCOMPARE(emissor.conhecido(registro, QStringLiteral("38")), numeros.first());
+    }
+
     // Missing folders of the output are made; a folder of pages may hold other files.
     void saidaEmPastaNova_data()
     {

@@ -40,7 +40,8 @@ QStringList coluna(const LinhasImpressao& linhas, const QString& nome)
     return valores;
 }
 
-RegistroEtiqueta registro(const QString& ref = QStringLiteral("R100"), const QString& cor = QStringLiteral("Preto"))
+RegistroEtiqueta registro(const QString& ref = QStringLiteral("R100"),
+                          const QString& cor = QStringLiteral("Preto"))
 {
     RegistroEtiqueta r;
     r.REF = ref;
@@ -126,7 +127,8 @@ private Q_SLOTS:
         QTest::newRow("vazio") << "" << -1 << tamanho;
         QTest::newRow("treze dígitos") << "2000000000011" << -1 << tamanho;
         QTest::newRow("letra") << "20000000000A" << -1 << "'A' não é um valor inteiro válido";
-        QTest::newRow("dígito árabe") << QStringLiteral("20000000000٣") << -1 << QStringLiteral("'٣' não é um valor inteiro válido");
+        QTest::newRow("dígito árabe")
+            << QStringLiteral("20000000000٣") << -1 << QStringLiteral("'٣' não é um valor inteiro válido");
     }
     void digitoVerificador()
     {
@@ -147,18 +149,19 @@ private Q_SLOTS:
         QTest::addColumn<Quantidades>("qtd");
         QTest::addColumn<QStringList>("tamanhos");
         QTest::addColumn<QString>("ref");
-        QTest::newRow("ordem do catálogo") << QStringLiteral("60 x 30 - Sem Código Barras")
-                                           << Quantidades{{"P", "2"}, {"38", "3"}}
-                                           << QStringList{"38", "38", "38", "P", "P"} << "R100";
+        QTest::newRow("ordem do catálogo")
+            << QStringLiteral("60 x 30 - Sem Código Barras") << Quantidades{{"P", "2"}, {"38", "3"}}
+            << QStringList{"38", "38", "38", "P", "P"} << "R100";
         QTest::newRow("0, negativo, letras, brancos")
-            << QStringLiteral("100 x 25") << Quantidades{{"20", "0"}, {"21", "-2"}, {"22", "x"}, {"23", "1e3"}, {"U", "1"}}
+            << QStringLiteral("100 x 25")
+            << Quantidades{{"20", "0"}, {"21", "-2"}, {"22", "x"}, {"23", "1e3"}, {"U", "1"}}
             << QStringList{"U"} << "R100";
-        QTest::newRow("laser: REF:") << QStringLiteral(" 25,4 x 66,7 (laser)\t") << Quantidades{{"33/34", "1"}}
-                                     << QStringList{"33/34"} << "REF:R100";
+        QTest::newRow("laser: REF:") << QStringLiteral(" 25,4 x 66,7 (laser)\t")
+                                     << Quantidades{{"33/34", "1"}} << QStringList{"33/34"} << "REF:R100";
         QTest::newRow("tudo vazio") << QStringLiteral("100 x 25") << Quantidades{} << QStringList{} << "";
         QTest::newRow("tipo vazio") << QString() << Quantidades{{"G6", "1"}} << QStringList{"G6"} << "R100";
-        QTest::newRow("tipo fora da lista") << QStringLiteral("60 x 30") << Quantidades{{"50", "2"}}
-                                            << QStringList{"50", "50"} << "R100";
+        QTest::newRow("tipo fora da lista")
+            << QStringLiteral("60 x 30") << Quantidades{{"50", "2"}} << QStringList{"50", "50"} << "R100";
     }
     void expansao()
     {
@@ -167,7 +170,8 @@ private Q_SLOTS:
         QFETCH(QStringList, tamanhos);
         QFETCH(QString, ref);
         // No barcode type: the database is never asked.
-        const auto linhas = GeradorEtiquetas::expandir(registro(), tipo, quantidades(qtd), nullptr, QLocale::c());
+        const auto linhas =
+            GeradorEtiquetas::expandir(registro(), tipo, quantidades(qtd), nullptr, QLocale::c());
         QCOMPARE(coluna(linhas, QStringLiteral("TAM")), tamanhos);
         for (const LinhaImpressao& l : linhas) {
             QCOMPARE(l.REF, ref);
@@ -223,7 +227,8 @@ private Q_SLOTS:
     {
         RegistroEtiqueta r = registro();
         r.COR.clear();
-        const auto linhas = GeradorEtiquetas::expandir(r, QStringLiteral("100 x 25"), quantidades({{"M", "1"}}), nullptr);
+        const auto linhas =
+            GeradorEtiquetas::expandir(r, QStringLiteral("100 x 25"), quantidades({{"M", "1"}}), nullptr);
         QCOMPARE(linhas.at(0).DESCRICAO, QStringLiteral("Tênis Casual "));
     }
 
@@ -232,9 +237,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("local");
         QTest::addColumn<QVariant>("preco");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("pt_BR") << "pt_BR" << QVariant::fromValue(FbNumeric{1999, -1}) << QStringLiteral("R$\u00A0199,90");
-        QTest::newRow("pt_BR milhar") << "pt_BR" << QVariant::fromValue(FbNumeric{12345, -1})
-                                      << QStringLiteral("R$\u00A01.234,50");
+        QTest::newRow("pt_BR") << "pt_BR" << QVariant::fromValue(FbNumeric{1999, -1})
+                               << QStringLiteral("R$\u00A0199,90");
+        QTest::newRow("pt_BR milhar")
+            << "pt_BR" << QVariant::fromValue(FbNumeric{12345, -1}) << QStringLiteral("R$\u00A01.234,50");
         QTest::newRow("sem preço") << "pt_BR" << QVariant() << QStringLiteral("R$\u00A00,00");
         QTest::newRow("en_US") << "en_US" << QVariant::fromValue(FbNumeric{5, -1}) << QStringLiteral("$0.50");
     }
@@ -253,8 +259,10 @@ private Q_SLOTS:
         RegistroEtiqueta r = registro();
         r.COD_BARRAS = QStringLiteral("7891234567895 ");
         EmissorCodigoBarras emissor(m_fb);
-        const auto linhas = GeradorEtiquetas::expandir(r, kCom60x30, quantidades({{"38", "2"}, {"39", "1"}}), &emissor);
-        QCOMPARE(coluna(linhas, QStringLiteral("COD_BARRAS")), QStringList(3, QStringLiteral("7891234567895 ")));
+        const auto linhas =
+            GeradorEtiquetas::expandir(r, kCom60x30, quantidades({{"38", "2"}, {"39", "1"}}), &emissor);
+        QCOMPARE(coluna(linhas, QStringLiteral("COD_BARRAS")),
+                 QStringList(3, QStringLiteral("7891234567895 ")));
         QCOMPARE(emitidos(), 0);
         QCOMPARE(base(), QStringLiteral("200000000001"));
     }
@@ -270,7 +278,8 @@ private Q_SLOTS:
         QCOMPARE(base(), QStringLiteral("200000000003"));
 
         // Again: nothing new, same numbers.
-        QCOMPARE(coluna(GeradorEtiquetas::expandir(registro(), kCom60x30, q, &emissor), QStringLiteral("COD_BARRAS")),
+        QCOMPARE(coluna(GeradorEtiquetas::expandir(registro(), kCom60x30, q, &emissor),
+                        QStringLiteral("COD_BARRAS")),
                  esperados);
         // Another colour of the same reference reuses them.
         const auto outraCor =
@@ -280,11 +289,51 @@ private Q_SLOTS:
         QCOMPARE(emitidos(), 2);
         QCOMPARE(base(), QStringLiteral("200000000003"));
 
-        FbResultSet rs = m_fb.query(QStringLiteral("SELECT ID, REF, TAMANHO, COR, COD_BARRAS FROM COD_BARRAS ORDER BY ID"));
+        FbResultSet rs = m_fb.query(
+            QStringLiteral("SELECT ID, REF, TAMANHO, COR, COD_BARRAS FROM COD_BARRAS ORDER BY ID"));
         QVERIFY(rs.next());
         QCOMPARE(rs.value(0).toInt(), 1);
         QCOMPARE(rs.value(2).toString(), QStringLiteral("38"));
         QCOMPARE(rs.value(3).toString(), QStringLiteral("Preto"));
+    }
+
+    // A batch whose sizes take far more than one parameter holds (the text then goes as a blob, read in
+    // windows that cut through accented characters), on databases of each character set: every size
+    // gets the next number in list order, and its row keeps its reference, colour and size as sent.
+    void loteGrandeNumeradoEmOrdem_data()
+    {
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("UTF8") << QStringLiteral("UTF8");
+        QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+        QTest::newRow("NONE") << QStringLiteral("NONE");
+    }
+    void loteGrandeNumeradoEmOrdem()
+    {
+        QFETCH(QString, charset);
+        const std::unique_ptr<BancoTeste> banco = BancoTeste::embutido(CriadorBanco::Esquema::Atual, charset);
+        FbConnection fb;
+        fb.open(banco->settings());
+        QVector<EmissorCodigoBarras::Pedido> pedidos;
+        for (int i = 0; i < 400; ++i)
+            pedidos.append({registro(QStringLiteral("Ação-%1").arg(i), QStringLiteral("Café com Leite Çá")),
+                            {QStringLiteral("38"), QStringLiteral("G1")}});
+        EmissorCodigoBarras emissor(fb);
+        const QVector<QStringList> codigos = emissor.codigosPara(pedidos);
+        QCOMPARE(emissor.emitidos(), 800);
+        FbResultSet rs =
+            fb.query(QStringLiteral("SELECT REF, COR, TAMANHO, COD_BARRAS FROM COD_BARRAS ORDER BY ID"));
+        for (int n = 0; n < 800; ++n) {
+            const QString esperado = QStringLiteral("2%1").arg(n + 1, 11, 10, QLatin1Char('0')) +
+                                     QString::number(Ean13::digitoVerificador(
+                                         QStringLiteral("2%1").arg(n + 1, 11, 10, QLatin1Char('0'))));
+            QCOMPARE(codigos[n / 2][n % 2], esperado);
+            QVERIFY(rs.next());
+            QCOMPARE(rs.value(0).toString(), pedidos[n / 2].registro.REF);
+            QCOMPARE(rs.value(1).toString(), pedidos[n / 2].registro.COR);
+            QCOMPARE(rs.value(2).toString(), pedidos[n / 2].tamanhos[n % 2]);
+            QCOMPARE(rs.value(3).toString(), esperado);
+        }
+        QVERIFY(!rs.next());
     }
 
     void baseComZeroAEsquerda()
@@ -303,7 +352,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("erro");
         QTest::newRow("vazia") << QVariant(QString()) << "O código EAN deve conter exatamente 12 dígitos.";
         QTest::newRow("nula") << QVariant() << "O código EAN deve conter exatamente 12 dígitos.";
-        QTest::newRow("letra") << QVariant(QStringLiteral("2000000000X1")) << "'X' não é um valor inteiro válido";
+        QTest::newRow("letra") << QVariant(QStringLiteral("2000000000X1"))
+                               << "'X' não é um valor inteiro válido";
     }
     void baseInvalida()
     {
@@ -386,8 +436,8 @@ private Q_SLOTS:
         QMap<QString, QString> umDeCada;
         for (const TTamanho& t : Tamanhos)
             umDeCada.insert(t.rotulo, QStringLiteral("1"));
-        QStringList inicios = {"000000000000", "000000000989", "012345678901", "099999999990", "789000000000",
-                               "999999998900"};
+        QStringList inicios = {"000000000000", "000000000989", "012345678901",
+                               "099999999990", "789000000000", "999999998900"};
         for (int i = 0; i < 14; ++i)
             inicios << QString::number(QRandomGenerator::global()->bounded(Q_INT64_C(999999990000)))
                            .rightJustified(12, QLatin1Char('0'));
@@ -454,10 +504,11 @@ private Q_SLOTS:
         // Five records of ten sizes each, read and issued as "Gerar Etiquetas" of the list does.
         QVector<QVariant> ids;
         for (int i = 1; i <= 5; ++i) {
-            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q30, Q31, Q32, Q33, Q34, "
-                                      "Q35, Q36, Q37, Q38, Q39) VALUES (?, ?, 'Preto', 'Tênis', ?, 1, 1, 1, 1, 1, "
-                                      "1, 1, 1, 1, 1)"),
-                       {i, QStringLiteral("L%1").arg(i), kCom60x30});
+            fb.execute(
+                QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, Q30, Q31, Q32, Q33, Q34, "
+                               "Q35, Q36, Q37, Q38, Q39) VALUES (?, ?, 'Preto', 'Tênis', ?, 1, 1, 1, 1, 1, "
+                               "1, 1, 1, 1, 1)"),
+                {i, QStringLiteral("L%1").arg(i), kCom60x30});
             ids << i;
         }
         LoteEtiquetas lote(fb);

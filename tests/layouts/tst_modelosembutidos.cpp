@@ -219,13 +219,19 @@ private Q_SLOTS:
     {
         if (qEnvironmentVariableIsSet("ROTULIM_GERAR_OURO"))
             QSKIP("gerando as páginas");
-        QStringList esperados;
+        QSet<QString> esperados;
         for (const Linha& l : linhas())
             esperados << nomeArquivo(l.tipo, l.comImagem, l.dpi);
-        QStringList guardados = QDir(kOuro).entryList({QStringLiteral("*.png")}, QDir::Files);
-        esperados.sort();
-        guardados.sort();
-        QCOMPARE(guardados, esperados);
+        const QStringList lista = QDir(kOuro).entryList({QStringLiteral("*.png")}, QDir::Files);
+        const QSet<QString> guardados(lista.begin(), lista.end());
+        QStringList semTipo = QSet<QString>(guardados).subtract(esperados).values();
+        QStringList semPagina = QSet<QString>(esperados).subtract(guardados).values();
+        semTipo.sort();
+        semPagina.sort();
+        QVERIFY2(
+            semTipo.isEmpty() && semPagina.isEmpty(),
+            qPrintable(QStringLiteral("guardadas sem tipo: %1; tipos sem página guardada: %2")
+                           .arg(semTipo.join(QStringLiteral(", ")), semPagina.join(QStringLiteral(", ")))));
     }
 
     void pagina_data()

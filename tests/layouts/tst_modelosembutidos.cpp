@@ -204,6 +204,12 @@ Diferenca comparar(const QImage& a, const QImage& b)
     return d;
 }
 
+// Where a page that differs is written, beside the test program.
+QString diferentes()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("paginas-diferentes"));
+}
+
 } // namespace
 
 class TstModelosEmbutidos : public QObject
@@ -211,7 +217,12 @@ class TstModelosEmbutidos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { InicializarTamanhos(); }
+    void initTestCase()
+    {
+        InicializarTamanhos();
+        // Only this run's differing pages are there to look at.
+        QDir(diferentes()).removeRecursively();
+    }
 
     // Each kept page belongs to a type the program draws, and each type has its pages: a type lost or
     // renamed fails here, not by a row that is no longer there.
@@ -287,8 +298,7 @@ private Q_SLOTS:
                             .arg(d.onde.right())
                             .arg(d.onde.bottom());
         }
-        const QString pasta =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("paginas-diferentes"));
+        const QString pasta = diferentes();
         QDir().mkpath(pasta);
         desenhada.save(QDir(pasta).filePath(arquivo));
         QFAIL(qPrintable(QStringLiteral("%1: %2; a página desenhada está em %3")

@@ -40,6 +40,8 @@ struct Imagem
 {
     RegraImagem regra;
     QString elemento;
+
+    bool operator==(const Imagem&) const = default;
 };
 
 struct Tipo

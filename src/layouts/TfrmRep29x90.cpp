@@ -15,17 +15,14 @@ DefinicaoLayout montar()
     d.paginaMm = {29, 90};
     d.banda = {0, 0, 110, 339}; // RLBand1
     d.previewPadrao = true;
-    // The turned text and the picture follow each row.
-    d.antesDaBanda = [](LayoutEtiqueta& layout, const LinhaImpressao& linha) {
-        layout.definirTexto(QStringLiteral("lblCor"), TfrmRep29x90::textoGirado(linha));
-        const ImagensJanela imagens = layout.imagensJanela();
-        layout.definirImagem(QStringLiteral("imgREL"), imagens.comImagem ? imagens.produto : QImage());
-    };
     d.elementos = {
         girado("lblCor", {40, 19, 18, 53}, verdana(16)),
         imagem("imgREL", {16, 216, 75, 75}),
         codigo("codBarras", "COD_BARRAS", Simbologia::Code128A, {3, 296, 102, 31}, arial(11), A::Centro),
     };
+    // The turned text and the picture follow each row.
+    d.elementos[0].modeloTexto = QStringLiteral("Ref:{REF} {COR} {TAM}");
+    d.elementos[1].origemImagem = OrigemImagem::ProdutoDaJanela;
     return d;
 }
 
@@ -35,6 +32,5 @@ TfrmRep29x90::TfrmRep29x90() : LayoutEtiqueta(montar()) {}
 
 QString TfrmRep29x90::textoGirado(const LinhaImpressao& linha)
 {
-    return QStringLiteral("Ref:") + Aparar(linha.REF) + QLatin1Char(' ') + Aparar(linha.COR) +
-           QLatin1Char(' ') + Aparar(linha.TAM);
+    return LayoutEtiqueta::textoDoModelo(QStringLiteral("Ref:{REF} {COR} {TAM}"), linha);
 }

@@ -25,10 +25,13 @@ DefinicaoLayout montar()
     for (int copia = 2; copia <= 3; ++copia) {
         const int dx = (copia - 1) * 248 + 3;
         d.elementos += {
-            dados(QStringLiteral("lblRef_%1").arg(copia), "REF", {5 + dx, 15, 36, 18}, arial(16), A::Esquerda, kAutoSize),
-            imagem(QStringLiteral("imgSapato%1").arg(copia), {118 + dx, 15, 79, 64}),
-            dados(QStringLiteral("RLDBTextCor%1").arg(copia), "COR", {5 + dx, 35, 106, 15}, arial(16), A::Esquerda, kFixo),
-            dados(QStringLiteral("RLDBTextTam%1").arg(copia), "TAM", {5 + dx, 54, 106, 15}, arial(16), A::Esquerda, kFixo),
+            foraDaCelula(dados(QStringLiteral("lblRef_%1").arg(copia), "REF", {5 + dx, 15, 36, 18}, arial(16),
+                               A::Esquerda, kAutoSize)),
+            foraDaCelula(imagem(QStringLiteral("imgSapato%1").arg(copia), {118 + dx, 15, 79, 64})),
+            foraDaCelula(dados(QStringLiteral("RLDBTextCor%1").arg(copia), "COR", {5 + dx, 35, 106, 15},
+                               arial(16), A::Esquerda, kFixo)),
+            foraDaCelula(dados(QStringLiteral("RLDBTextTam%1").arg(copia), "TAM", {5 + dx, 54, 106, 15},
+                               arial(16), A::Esquerda, kFixo)),
         };
     }
     return d;

@@ -22,8 +22,8 @@ inline Fonte courier(int px, bool negrito = false)
 constexpr bool kAutoSize = true;
 constexpr bool kFixo = false;
 
-inline Elemento dados(const QString& nome, const QString& coluna, QRect caixa, Fonte fonte, Alinhamento alinhamento,
-                      bool autoSize)
+inline Elemento dados(const QString& nome, const QString& coluna, QRect caixa, Fonte fonte,
+                      Alinhamento alinhamento, bool autoSize)
 {
     Elemento e;
     e.nome = nome;
@@ -36,8 +36,8 @@ inline Elemento dados(const QString& nome, const QString& coluna, QRect caixa, F
     return e;
 }
 
-inline Elemento fixo(const QString& nome, const QString& legenda, QRect caixa, Fonte fonte, Alinhamento alinhamento,
-                     bool autoSize)
+inline Elemento fixo(const QString& nome, const QString& legenda, QRect caixa, Fonte fonte,
+                     Alinhamento alinhamento, bool autoSize)
 {
     Elemento e = dados(nome, legenda, caixa, fonte, alinhamento, autoSize);
     e.tipo = TipoElemento::TextoFixo;
@@ -51,8 +51,8 @@ inline Elemento data(const QString& nome, QRect caixa, Fonte fonte, Alinhamento 
     return e;
 }
 
-inline Elemento codigo(const QString& nome, const QString& coluna, Simbologia simbologia, QRect caixa, Fonte fonte,
-                       Alinhamento alinhamento, bool mostrarTexto = true)
+inline Elemento codigo(const QString& nome, const QString& coluna, Simbologia simbologia, QRect caixa,
+                       Fonte fonte, Alinhamento alinhamento, bool mostrarTexto = true)
 {
     Elemento e = dados(nome, coluna, caixa, fonte, alinhamento, kFixo);
     e.tipo = TipoElemento::CodigoBarras;
@@ -88,6 +88,12 @@ inline Elemento invertido(Elemento e)
 inline Elemento centradoNaVertical(Elemento e)
 {
     e.centroVertical = true;
+    return e;
+}
+
+inline Elemento foraDaCelula(Elemento e)
+{
+    e.foraDaCelula = true;
     return e;
 }
 

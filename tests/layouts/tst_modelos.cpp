@@ -1,36 +1,24 @@
 // Model files: every built-in layout survives writing and reading unchanged, and a bad file gets messages
 // that name the file, the line and the field.
 
-#include "labels/TiposEtiqueta.h"
-#include "layouts/FabricaLayouts.h"
 #include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/modelos/ConjuntoModelos.h"
 #include "layouts/modelos/EscritorModelo.h"
 #include "layouts/modelos/LeitorModelo.h"
+#include "layouts/modelos/ModelosEmbutidos.h"
 
-#include <QSet>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// Each built-in layout with the types printed with it, as the program has them.
-QVector<ModeloLayout> embutidos()
+// Each built-in model as the program has it.
+QVector<ModeloLayout> modelosDoPrograma()
 {
     QVector<ModeloLayout> modelos;
-    QSet<TiposEtiqueta::Saida> vistas;
-    const auto& todos = TiposEtiqueta::todos();
-    for (int i = 0; i < todos.size(); ++i) {
-        if (todos[i].saida == TiposEtiqueta::Saida::Zebra || vistas.contains(todos[i].saida))
-            continue;
-        vistas.insert(todos[i].saida);
-        ModeloLayout m;
-        m.definicao = FabricaLayouts::criar(todos[i].saida)->definicao();
-        for (int j = i; j < todos.size(); ++j)
-            if (todos[j].saida == todos[i].saida)
-                m.tipos.append({todos[j].nome, j, todos[j].codigoBarras, todos[j].acaoCodigo,
-                                todos[j].elementoCodigo, todos[j].imagens});
-        modelos.append(m);
-    }
+    for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos())
+        modelos.append(e.modelo);
     return modelos;
 }
 
@@ -55,9 +43,80 @@ class TstModelos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The program's own models: all of them read, each file named after its layout, and each file exactly
+    // what the writer makes of it (so an edit through the writer changes only what was edited).
+    void embutidos()
+    {
+        const ConjuntoModelos& conjunto = ModelosEmbutidos::conjunto();
+        QCOMPARE(conjunto.erros(), QStringList());
+        QCOMPARE(conjunto.modelos().size(), 18);
+        int tipos = 0;
+        for (const ConjuntoModelos::Entrada& e : conjunto.modelos()) {
+            QCOMPARE(QFileInfo(e.arquivo).completeBaseName(), e.modelo.definicao.classe);
+            QFile arquivo(e.arquivo);
+            QVERIFY(arquivo.open(QIODevice::ReadOnly));
+            QCOMPARE(EscritorModelo::json(e.modelo), arquivo.readAll());
+            // The program loads them without measuring their barcodes; every check holds all the same.
+            const LeitorModelo::Resultado completo = LeitorModelo::lerArquivo(e.arquivo);
+            QVERIFY2(completo.ok(), qPrintable(completo.erros.join(QLatin1Char('\n'))));
+            tipos += e.modelo.tipos.size();
+        }
+        QCOMPARE(tipos, 27);
+    }
+
+    // Two files giving one type name: the second is left out with a message naming both.
+    void nomeRepetidoNoConjunto()
+    {
+        QTemporaryDir pasta;
+        for (const QString& nome : {QStringLiteral("a.json"), QStringLiteral("b.json")}) {
+            QFile arquivo(pasta.filePath(nome));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(kBase.toUtf8());
+        }
+        ConjuntoModelos conjunto;
+        conjunto.carregarPasta(pasta.path());
+        QCOMPARE(conjunto.modelos().size(), 1);
+        QCOMPARE(conjunto.modelos()[0].arquivo, pasta.filePath(QStringLiteral("a.json")));
+        QCOMPARE(conjunto.erros(),
+                 QStringList{pasta.filePath(QStringLiteral("b.json")) +
+                             QStringLiteral(", linha 3, campo tipos[0].nome: o tipo \"40 x 25\" já é de "
+                                            "outro modelo (") +
+                             pasta.filePath(QStringLiteral("a.json")) + QStringLiteral(").")});
+    }
+
+    // Bad files in a folder are left out with their messages; the good ones stay, whatever their order.
+    void arquivoRuimNaPasta()
+    {
+        QTemporaryDir pasta;
+        const QList<std::pair<QString, QByteArray>> arquivos = {
+            {QStringLiteral("a-quebrado.json"), QByteArrayLiteral("{\n  \"formato\": 1,\n  \"tipos\": [")},
+            {QStringLiteral("b-bom.json"), kBase.toUtf8()},
+            {QStringLiteral("c-vazio.json"), QByteArray()},
+            {QStringLiteral("d-bom.json"),
+             QString(kBase).replace(QStringLiteral("40 x 25"), QStringLiteral("40 x 25 B")).toUtf8()},
+            {QStringLiteral("modelo.schema.json"), QByteArrayLiteral("{\"$schema\": \"x\"}")},
+        };
+        for (const auto& [nome, texto] : arquivos) {
+            QFile arquivo(pasta.filePath(nome));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(texto);
+        }
+        ConjuntoModelos conjunto;
+        conjunto.carregarPasta(pasta.path());
+        QCOMPARE(conjunto.modelos().size(), 2);
+        QCOMPARE(conjunto.modelos()[1].modelo.tipos[0].nome, QStringLiteral("40 x 25 B"));
+        QCOMPARE(conjunto.erros().size(), 2);
+        QVERIFY2(conjunto.erros()[0].startsWith(pasta.filePath(QStringLiteral("a-quebrado.json")) +
+                                                QStringLiteral(", linha 3: o texto não é um modelo em JSON")),
+                 qPrintable(conjunto.erros()[0]));
+        QVERIFY2(conjunto.erros()[1].startsWith(pasta.filePath(QStringLiteral("c-vazio.json")) +
+                                                QStringLiteral(", linha 1: o texto não é um modelo em JSON")),
+                 qPrintable(conjunto.erros()[1]));
+    }
+
     void embutidosIdaEVolta()
     {
-        const QVector<ModeloLayout> modelos = embutidos();
+        const QVector<ModeloLayout> modelos = modelosDoPrograma();
         QCOMPARE(modelos.size(), 18);
         for (const ModeloLayout& m : modelos) {
             const QByteArray json = EscritorModelo::json(m);
@@ -71,7 +130,7 @@ private Q_SLOTS:
     void gravarEmArquivo()
     {
         QTemporaryDir pasta;
-        const ModeloLayout m = embutidos().first();
+        const ModeloLayout m = modelosDoPrograma().first();
         const QString caminho = pasta.filePath(QStringLiteral("modelo.json"));
         QString erro;
         QVERIFY2(EscritorModelo::gravar(m, caminho, &erro), qPrintable(erro));

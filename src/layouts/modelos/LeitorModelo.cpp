@@ -206,7 +206,8 @@ void lerPagina(Leitura& l, const QJsonObject& raiz, DefinicaoLayout& d)
                  {QStringLiteral("margensMm")});
         d.paginaMm =
             QSizeF(l.numero(p, c, QStringLiteral("larguraMm")), l.numero(p, c, QStringLiteral("alturaMm")));
-        if (p.contains(QStringLiteral("larguraMm")) && p.contains(QStringLiteral("alturaMm")) &&
+        if (p.value(QStringLiteral("larguraMm")).isDouble() &&
+            p.value(QStringLiteral("alturaMm")).isDouble() &&
             (d.paginaMm.width() <= 0 || d.paginaMm.height() <= 0))
             l.erro(juntar(c, QStringLiteral("larguraMm")),
                    QStringLiteral("a página precisa de largura e altura."));
@@ -367,7 +368,7 @@ TipoModelo lerTipo(Leitura& l, const QJsonObject& o, const QString& c)
 
 // What can only be judged with the whole model read: boxes against their band, cell or page, barcodes
 // against the printer's dots, and the names the types refer to.
-void conferir(Leitura& l, const ModeloLayout& m)
+void conferir(Leitura& l, const ModeloLayout& m, LeitorModelo::Conferencia conferencia)
 {
     const DefinicaoLayout& d = m.definicao;
     const QSizeF mm = d.cartaUS ? QSizeF(215.9, 279.4) : d.paginaMm;
@@ -409,7 +410,8 @@ void conferir(Leitura& l, const ModeloLayout& m)
             l.erro(cc, QStringLiteral("a caixa %1 fica fora da %2 (%3): nada dela seria impresso.")
                            .arg(descreverCaixa(e.caixa), nomeCelula, tamanho(celula)));
         }
-        if (e.tipo == TipoElemento::CodigoBarras && ModuloCodigo::de(e, QString(), kDpiMinimo).pontos == 0)
+        if (e.tipo == TipoElemento::CodigoBarras && conferencia == LeitorModelo::Conferencia::Completa &&
+            ModuloCodigo::de(e, QString(), kDpiMinimo).pontos == 0)
             l.erro(c + QStringLiteral(".caixa"),
                    QStringLiteral("a caixa do código de barras %1 é pequena demais para o símbolo a %2 dpi "
                                   "(não cabe um ponto por módulo).")
@@ -495,7 +497,7 @@ QString LeitorModelo::mensagem(const QString& arquivo, int linha, const QString&
     return m + QStringLiteral(": ") + texto;
 }
 
-LeitorModelo::Resultado LeitorModelo::lerArquivo(const QString& caminho)
+LeitorModelo::Resultado LeitorModelo::lerArquivo(const QString& caminho, Conferencia conferencia)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
@@ -505,10 +507,11 @@ LeitorModelo::Resultado LeitorModelo::lerArquivo(const QString& caminho)
             QStringLiteral("não foi possível ler o arquivo (%1).").arg(arquivo.errorString()));
         return r;
     }
-    return ler(arquivo.readAll(), caminho);
+    return ler(arquivo.readAll(), caminho, conferencia);
 }
 
-LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString& arquivo)
+LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString& arquivo,
+                                          Conferencia conferencia)
 {
     Resultado r;
     QJsonParseError erroJson;
@@ -571,7 +574,7 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
         d.elementos.append(lerElemento(l, elementos[i].toObject(), c));
     }
     if (l.erros.isEmpty())
-        conferir(l, m);
+        conferir(l, m, conferencia);
     r.erros = l.erros;
     if (r.erros.isEmpty())
         r.modelo = std::move(m);

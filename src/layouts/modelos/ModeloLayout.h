@@ -11,7 +11,7 @@
 struct TipoModelo
 {
     QString nome;
-    int ordem = -1;            // place in the selector (the built-in types); -1: after them, by name
+    int ordem = -1; // place in the selector (the built-in types have one); -1 when the file gives none
     bool codigoBarras = false; // the type issues an EAN-13 for each size
     TiposEtiqueta::AcaoCodigo acaoCodigo = TiposEtiqueta::AcaoCodigo::Nenhuma;
     QString elementoCodigo;

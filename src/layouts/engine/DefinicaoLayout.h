@@ -23,7 +23,8 @@ struct Grade
     bool operator==(const Grade&) const = default;
 };
 
-// A page layout as data: the page in millimetres, one detail band (or grid), and its elements.
+// A page layout as data: the page in millimetres, one detail band (or grid), and its elements. The
+// program's own come from its model files (see layouts/modelos).
 struct DefinicaoLayout
 {
     QString classe;    // TfrmRep50x30 ...
@@ -38,7 +39,4 @@ struct DefinicaoLayout
     bool previewPadrao = false;
 
     bool operator==(const DefinicaoLayout&) const = default;
-
-    // Two cells across a 100 mm page with a 3 mm gap: (width - 11) / 2, halves to the even pixel.
-    static Grade duasColunas(int larguraGrade, int alturaBanda);
 };

@@ -2,8 +2,8 @@
 
 #include "layouts/engine/Elemento.h"
 
-// Short constructors so each layout file reads like its table: name, content, left, top, width,
-// height, font, alignment, auto size.
+// Short constructors for elements made in code (the calibration label's barcode): name, content,
+// left, top, width, height, font, alignment, auto size.
 namespace Elementos {
 
 inline Fonte arial(int px, bool negrito = false)
@@ -88,12 +88,6 @@ inline Elemento invertido(Elemento e)
 inline Elemento centradoNaVertical(Elemento e)
 {
     e.centroVertical = true;
-    return e;
-}
-
-inline Elemento foraDaCelula(Elemento e)
-{
-    e.foraDaCelula = true;
     return e;
 }
 

@@ -25,3 +25,14 @@ QString LinhaImpressao::valor(const QString& coluna) const
         return PRECO;
     return {};
 }
+
+const QStringList& LinhaImpressao::colunas()
+{
+    static const QStringList nomes = {
+        QStringLiteral("REF"),        QStringLiteral("MOD"),      QStringLiteral("COR"),
+        QStringLiteral("COD_BARRAS"), QStringLiteral("MATERIAL"), QStringLiteral("TAM"),
+        QStringLiteral("DESCRICAO"),  QStringLiteral("ESTAMPA"),  QStringLiteral("SKU"),
+        QStringLiteral("PRECO"),
+    };
+    return nomes;
+}

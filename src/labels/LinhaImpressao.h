@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // One label to print: the ten text columns every layout and the Zebra output read.
 struct LinhaImpressao
@@ -18,4 +19,6 @@ struct LinhaImpressao
 
     // By column name, without regard to case; empty for an unknown name.
     QString valor(const QString& coluna) const;
+    // The column names valor() knows, upper-case.
+    static const QStringList& colunas();
 };

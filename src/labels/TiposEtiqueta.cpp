@@ -1,60 +1,80 @@
 #include "labels/TiposEtiqueta.h"
 
+#include "layouts/modelos/ModelosEmbutidos.h"
+
+#include <algorithm>
+
 namespace TiposEtiqueta {
+
+namespace {
+
+// The built-in layouts by their class name, the name of their model file.
+const QVector<std::pair<Saida, QString>>& classes()
+{
+    using S = Saida;
+    static const QVector<std::pair<Saida, QString>> lista = {
+        {S::Preco, QStringLiteral("TfrmRepPreco")},
+        {S::Laser, QStringLiteral("TfrmRepLaser")},
+        {S::Rep29x90, QStringLiteral("TfrmRep29x90")},
+        {S::Rep50x30, QStringLiteral("TfrmRep50x30")},
+        {S::Rep50x30_2col, QStringLiteral("TfrmRep50x30_2col")},
+        {S::Rep50x30_2colSimples, QStringLiteral("TfrmRep50x30_2colSimples")},
+        {S::Rep60x30, QStringLiteral("TfrmRep60x30")},
+        {S::Rep60x40, QStringLiteral("TfrmRep60x40")},
+        {S::Rep60x40Ecommerce, QStringLiteral("TfrmRep60x40Ecommerce")},
+        {S::Rep60x40Ecommerce2, QStringLiteral("TfrmRep60x40Ecommerce2")},
+        {S::Rep60x40Veze, QStringLiteral("TfrmRep60x40Veze")},
+        {S::Rep70x35, QStringLiteral("TfrmRep70x35")},
+        {S::Rep75x35, QStringLiteral("TfrmRep75x35")},
+        {S::Rep80x30, QStringLiteral("TfrmRep80x30")},
+        {S::Rep80x40, QStringLiteral("TfrmRep80x40")},
+        {S::Rep100x25, QStringLiteral("TfrmRep100x25")},
+        {S::Rep100x50, QStringLiteral("TfrmRep100x50")},
+        {S::Rep100x150, QStringLiteral("TfrmRep100x150")},
+    };
+    return lista;
+}
+
+// The Zebra types' places in the selector, between the 60 x 30 and the 60 x 40 ones.
+constexpr int kOrdemZebraCom = 11;
+constexpr int kOrdemZebraSem = 12;
+
+} // namespace
+
+QString classe(Saida saida)
+{
+    for (const auto& [s, nome] : classes())
+        if (s == saida)
+            return nome;
+    return {};
+}
 
 const QVector<Tipo>& todos()
 {
-    using A = AcaoCodigo;
-    using R = RegraImagem;
-    using S = Saida;
-    static const QVector<Tipo> lista = {
-        {QStringLiteral("23 x 33"), true, S::Preco, A::Mostrar, QStringLiteral("codbarras50_30_2"), {}},
-        {kLaser, false, S::Laser, A::Nenhuma, {},
-         {{R::P, QStringLiteral("imgSapato1")}, {R::P, QStringLiteral("imgSapato2")}, {R::P, QStringLiteral("imgSapato3")}}},
-        {QStringLiteral("29 x 90 - Com Código Barras"), true, S::Rep29x90, A::Mostrar, QStringLiteral("codBarras"), {}},
-        {QStringLiteral("29 x 90 - Sem Código Barras"), false, S::Rep29x90, A::Ocultar, QStringLiteral("codBarras"), {}},
-        {QStringLiteral("50 x 30 - 1 Coluna - Com Código Barras"), true, S::Rep50x30, A::Mostrar,
-         QStringLiteral("codbarras50_30_1"), {}},
-        {QStringLiteral("50 x 30 - 2 Colunas - Com Código Barras"), true, S::Rep50x30_2col, A::Mostrar,
-         QStringLiteral("codbarras50_30_2"), {}},
-        {QStringLiteral("50 x 30 - 1 Coluna - Sem Código Barras "), false, S::Rep50x30, A::Ocultar,
-         QStringLiteral("codbarras50_30_1"), {}},
-        {QStringLiteral("50 x 30 - 2 Colunas - Sem Código Barras"), false, S::Rep50x30_2col, A::Ocultar,
-         QStringLiteral("codbarras50_30_2"), {}},
-        {QStringLiteral("50 x 30 - 2 Colunas - Simples"), false, S::Rep50x30_2colSimples, A::Nenhuma, {}, {}},
-        {QStringLiteral("60 x 30 - Com Código Barras"), true, S::Rep60x30, A::Mostrar, QStringLiteral("codbarras60_30"), {}},
-        {QStringLiteral("60 x 30 - Sem Código Barras"), false, S::Rep60x30, A::Ocultar, QStringLiteral("codbarras60_30"), {}},
-        {kZebraCom, true, S::Zebra, A::Nenhuma, {}, {}},
-        {kZebraSem, false, S::Zebra, A::Nenhuma, {}, {}},
-        {QStringLiteral("60 x 40 - Com Código Barras"), true, S::Rep60x40, A::Mostrar, QStringLiteral("codbarras60_40"),
-         {{R::P, QStringLiteral("imgSapato")}}},
-        {QStringLiteral("60 x 40 - Sem Código Barras"), false, S::Rep60x40, A::Ocultar, QStringLiteral("codbarras60_40"),
-         {{R::P, QStringLiteral("imgSapato")}}},
-        {QStringLiteral("60 x 40 - Ecommerce"), true, S::Rep60x40Ecommerce, A::ComoDesenhado, {},
-         {{R::L, QStringLiteral("imgLogo")}, {R::P, QStringLiteral("imgSapato")}}},
-        {QStringLiteral("60 x 40 - Ecommerce Vestuário"), true, S::Rep60x40Ecommerce2, A::ComoDesenhado, {},
-         {{R::L, QStringLiteral("imgLogo")}}},
-        {QStringLiteral("60 x 40 - Com Código Barras Veze"), true, S::Rep60x40Veze, A::Mostrar, QStringLiteral("codbarras"),
-         {{R::P, QStringLiteral("imgSapato")}}},
-        {QStringLiteral("60 x 40 - Sem Código Barras Veze"), false, S::Rep60x40Veze, A::Ocultar, QStringLiteral("codbarras"),
-         {{R::P, QStringLiteral("imgSapato")}}},
-        {QStringLiteral("70 x 35 - Sem Código Barras"), false, S::Rep70x35, A::Ocultar, QStringLiteral("codbarras"),
-         {{R::Q, QStringLiteral("imgProduto")}}},
-        {QStringLiteral("70 x 35 - Com Código Barras"), true, S::Rep70x35, A::Mostrar, QStringLiteral("codbarras"),
-         {{R::Q, QStringLiteral("imgProduto")}}},
-        {QStringLiteral("75 x 35 - Sem Código Barras"), false, S::Rep75x35, A::Ocultar, QStringLiteral("codbarras"),
-         {{R::L, QStringLiteral("imgLogo")}}},
-        {QStringLiteral("75 x 35 - Com Código Barras"), true, S::Rep75x35, A::Mostrar, QStringLiteral("codbarras"),
-         {{R::L, QStringLiteral("imgLogo")}}},
-        {QStringLiteral("80 x 30 - Sem Código Barras"), false, S::Rep80x30, A::Nenhuma, {}, {}},
-        {QStringLiteral("80 x 40 - Com Código Barras"), true, S::Rep80x40, A::ComoDesenhado, {},
-         {{R::P, QStringLiteral("imgSapato8040com")}}},
-        {QStringLiteral("80 x 40 - Sem Código Barras"), false, S::Rep80x40, A::ComoDesenhado, {},
-         {{R::P, QStringLiteral("imgSapato8040com")}}},
-        {QStringLiteral("100 x 25"), false, S::Rep100x25, A::Nenhuma, {}, {}},
-        {QStringLiteral("100 x 50"), false, S::Rep100x50, A::Nenhuma, {}, {{R::P, QStringLiteral("imgLogo")}}},
-        {QStringLiteral("100 x 150"), false, S::Rep100x150, A::Nenhuma, {}, {{R::R, QStringLiteral("imgLogo")}}},
-    };
+    // The page types and their rules come from the built-in model files, each with its place in the
+    // selector; the Zebra types print no layout.
+    static const QVector<Tipo> lista = [] {
+        QVector<std::pair<int, Tipo>> ordenados = {
+            {kOrdemZebraCom, {kZebraCom, true, Saida::Zebra, AcaoCodigo::Nenhuma, {}, {}}},
+            {kOrdemZebraSem, {kZebraSem, false, Saida::Zebra, AcaoCodigo::Nenhuma, {}, {}}},
+        };
+        for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos()) {
+            const auto c = std::find_if(classes().begin(), classes().end(), [&e](const auto& par) {
+                return par.second == e.modelo.definicao.classe;
+            });
+            if (c == classes().end())
+                continue;
+            for (const TipoModelo& t : e.modelo.tipos)
+                ordenados.append(
+                    {t.ordem, {t.nome, t.codigoBarras, c->first, t.acaoCodigo, t.elementoCodigo, t.imagens}});
+        }
+        std::stable_sort(ordenados.begin(), ordenados.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QVector<Tipo> tipos;
+        for (const auto& [ordem, tipo] : ordenados)
+            tipos.append(tipo);
+        return tipos;
+    }();
     return lista;
 }
 

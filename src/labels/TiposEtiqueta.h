@@ -3,29 +3,31 @@
 #include <QString>
 #include <QVector>
 
-// The 29 label types in the order of the selector, and what each one prints with.
+// The 29 label types in the order of the selector, and what each one prints with: the page types as the
+// built-in model files give them, and the two Zebra types.
 namespace TiposEtiqueta {
 
+// The built-in layout a type prints with (its model file is named after classe()), or the Zebra output.
 enum class Saida {
-    Preco,              // TfrmRepPreco
-    Laser,              // TfrmRepLaser
-    Rep29x90,           // TfrmRep29x90
-    Rep50x30,           // TfrmRep50x30
-    Rep50x30_2col,      // TfrmRep50x30_2col
-    Rep50x30_2colSimples, // TfrmRep50x30_2colSimples
-    Rep60x30,           // TfrmRep60x30
-    Rep60x40,           // TfrmRep60x40
-    Rep60x40Ecommerce,  // TfrmRep60x40Ecommerce
-    Rep60x40Ecommerce2, // TfrmRep60x40Ecommerce2
-    Rep60x40Veze,       // TfrmRep60x40Veze
-    Rep70x35,           // TfrmRep70x35
-    Rep75x35,           // TfrmRep75x35
-    Rep80x30,           // TfrmRep80x30
-    Rep80x40,           // TfrmRep80x40
-    Rep100x25,          // TfrmRep100x25
-    Rep100x50,          // TfrmRep100x50
-    Rep100x150,         // TfrmRep100x150
-    Zebra,              // raw ZPL to the Zebra printer
+    Preco,
+    Laser,
+    Rep29x90,
+    Rep50x30,
+    Rep50x30_2col,
+    Rep50x30_2colSimples,
+    Rep60x30,
+    Rep60x40,
+    Rep60x40Ecommerce,
+    Rep60x40Ecommerce2,
+    Rep60x40Veze,
+    Rep70x35,
+    Rep75x35,
+    Rep80x30,
+    Rep80x40,
+    Rep100x25,
+    Rep100x50,
+    Rep100x150,
+    Zebra, // raw ZPL to the Zebra printer
 };
 
 // What the dispatch does with the layout's barcode element before the preview.
@@ -40,6 +42,8 @@ struct Imagem
 {
     RegraImagem regra;
     QString elemento;
+
+    bool operator==(const Imagem&) const = default;
 };
 
 struct Tipo
@@ -53,6 +57,8 @@ struct Tipo
 };
 
 const QVector<Tipo>& todos();
+// The layout class of a page output (TfrmRep60x40 ...), the name of its model; empty for the Zebra.
+QString classe(Saida saida);
 // The type whose list text, trimmed, equals the given (already trimmed) text exactly; null otherwise.
 const Tipo* procurar(const QString& tipoLimpo);
 bool temCodigoBarras(const QString& tipoLimpo);

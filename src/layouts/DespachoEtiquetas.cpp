@@ -3,7 +3,11 @@
 #include "layouts/FabricaLayouts.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 
-DespachoEtiquetas::DespachoEtiquetas(std::function<ImagensJanela()> imagens) : m_imagens(std::move(imagens)) {}
+#include <algorithm>
+
+DespachoEtiquetas::DespachoEtiquetas(std::function<ImagensJanela()> imagens) : m_imagens(std::move(imagens))
+{
+}
 
 DespachoEtiquetas::~DespachoEtiquetas() = default;
 
@@ -42,7 +46,9 @@ DespachoEtiquetas::Resultado DespachoEtiquetas::preparar(const QString& tipoLimp
         return r;
     }
     const ImagensJanela imagens = m_imagens ? m_imagens() : ImagensJanela{};
-    r.avisarSemImagem = tipo->saida == Saida::Rep100x150 && imagens.produto.isNull();
+    r.avisarSemImagem =
+        imagens.produto.isNull() && std::any_of(tipo->imagens.begin(), tipo->imagens.end(),
+                                                [](const Imagem& i) { return i.regra == RegraImagem::R; });
 
     LayoutEtiqueta* layout = obter(tipo->saida);
     if (!layout)

@@ -40,10 +40,15 @@ QImage lerFigura(FbConnection& conexao, const QString& sql, const QVariantList& 
     return DecodificadorImagem::decodificar(rs.value(0).toByteArray(), maximo);
 }
 
-// Whether the type's layout draws the product picture (the 29 x 90 reads it for every label).
+// Whether the type's layout draws the product picture (an element may read it for every label).
 bool mostraProduto(const TiposEtiqueta::Tipo& tipo)
 {
-    return tipo.saida == TiposEtiqueta::Saida::Rep29x90 ||
+    const std::unique_ptr<LayoutEtiqueta> layout = FabricaLayouts::criar(tipo.saida);
+    const bool porLinha = layout && std::any_of(layout->definicao().elementos.begin(),
+                                                layout->definicao().elementos.end(), [](const Elemento& e) {
+                                                    return e.origemImagem == OrigemImagem::ProdutoDaJanela;
+                                                });
+    return porLinha ||
            std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [](const TiposEtiqueta::Imagem& i) {
                return i.regra != TiposEtiqueta::RegraImagem::L;
            });

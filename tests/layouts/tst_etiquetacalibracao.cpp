@@ -5,8 +5,6 @@
 #include "fixtures/Pagina.h"
 #include "labels/TiposEtiqueta.h"
 #include "layouts/FabricaLayouts.h"
-#include "layouts/TfrmRep100x50.h"
-#include "layouts/TfrmRep60x30.h"
 #include "layouts/engine/EtiquetaCalibracao.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
@@ -129,7 +127,7 @@ private Q_SLOTS:
         QFETCH(int, imagemDpi);
         QFETCH(QPointF, mm);
         QFETCH(QPoint, pixels);
-        TfrmRep60x30 layout;
+        LayoutEtiqueta layout = *FabricaLayouts::criar(TiposEtiqueta::Saida::Rep60x30);
         LinhaImpressao linha;
         linha.REF = QStringLiteral("A1020");
         linha.COR = QStringLiteral("Marrom Café");
@@ -209,7 +207,8 @@ private Q_SLOTS:
     void reguas()
     {
         QFETCH(int, dpi);
-        TfrmRep100x50 layout; // its barcode stands in the middle, clear of the rulers
+        // Its barcode stands in the middle, clear of the rulers.
+        LayoutEtiqueta layout = *FabricaLayouts::criar(TiposEtiqueta::Saida::Rep100x50);
         const DefinicaoLayout& d = layout.definicao();
         QImage imagem = paginaEmBranco(d, dpi);
         {

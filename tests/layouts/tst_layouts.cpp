@@ -4,7 +4,7 @@
 #include "fixtures/Decodificador.h"
 #include "fixtures/Pagina.h"
 #include "layouts/DespachoEtiquetas.h"
-#include "layouts/TfrmRep29x90.h"
+#include "layouts/FabricaLayouts.h"
 #include "labels/TiposEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
@@ -205,7 +205,9 @@ private Q_SLOTS:
         l.REF = ref;
         l.COR = cor;
         l.TAM = tam;
-        QCOMPARE(TfrmRep29x90::textoGirado(l), texto);
+        LayoutEtiqueta layout = *FabricaLayouts::criar(TiposEtiqueta::Saida::Rep29x90);
+        layout.antesDaBanda(l);
+        QCOMPARE(layout.texto(QStringLiteral("lblCor")), texto);
     }
 
     // Each barcode type decodes to the row's number, in its layout's symbology; no bars without barcode.

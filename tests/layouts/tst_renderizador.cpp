@@ -2,10 +2,6 @@
 
 #include "fixtures/Decodificador.h"
 #include "fixtures/Pagina.h"
-#include "layouts/TfrmRep50x30.h"
-#include "layouts/TfrmRep50x30_2col.h"
-#include "layouts/TfrmRep50x30_2colSimples.h"
-#include "layouts/TfrmRep60x30.h"
 #include "labels/Ean13.h"
 #include "labels/TiposEtiqueta.h"
 #include "layouts/FabricaLayouts.h"
@@ -24,9 +20,9 @@ namespace {
 
 using Fabrica = std::function<std::unique_ptr<LayoutEtiqueta>()>;
 
-template <typename T> Fabrica fabrica()
+Fabrica fabrica(const char* classe)
 {
-    return [] { return std::make_unique<T>(); };
+    return [classe] { return FabricaLayouts::criar(QString::fromLatin1(classe)); };
 }
 
 LinhaImpressao linha(const QString& codigo, const QString& ref = QStringLiteral("A1020"),
@@ -68,9 +64,9 @@ private Q_SLOTS:
         QTest::addColumn<Fabrica>("criar");
         QTest::addColumn<QString>("elemento");
         QTest::addColumn<QString>("simbologia");
-        QTest::newRow("50x30 Code 128 A") << fabrica<TfrmRep50x30>() << "codbarras50_30_1" << "]C0";
-        QTest::newRow("50x30 2 colunas EAN-13") << fabrica<TfrmRep50x30_2col>() << "codbarras50_30_2" << "]E0";
-        QTest::newRow("60x30 GS1-128 A") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "]C1";
+        QTest::newRow("50x30 Code 128 A") << fabrica("TfrmRep50x30") << "codbarras50_30_1" << "]C0";
+        QTest::newRow("50x30 2 colunas EAN-13") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2" << "]E0";
+        QTest::newRow("60x30 GS1-128 A") << fabrica("TfrmRep60x30") << "codbarras60_30" << "]C1";
     }
     void codigoDecodifica()
     {
@@ -96,10 +92,10 @@ private Q_SLOTS:
         QTest::addColumn<Fabrica>("criar");
         QTest::addColumn<int>("linhas");
         QTest::addColumn<int>("paginas");
-        QTest::newRow("1 coluna, 5 linhas") << fabrica<TfrmRep50x30>() << 5 << 5;
-        QTest::newRow("2 colunas, 3 linhas") << fabrica<TfrmRep50x30_2col>() << 3 << 2;
-        QTest::newRow("2 colunas, 4 linhas") << fabrica<TfrmRep50x30_2colSimples>() << 4 << 2;
-        QTest::newRow("nenhuma linha") << fabrica<TfrmRep60x30>() << 0 << 0;
+        QTest::newRow("1 coluna, 5 linhas") << fabrica("TfrmRep50x30") << 5 << 5;
+        QTest::newRow("2 colunas, 3 linhas") << fabrica("TfrmRep50x30_2col") << 3 << 2;
+        QTest::newRow("2 colunas, 4 linhas") << fabrica("TfrmRep50x30_2colSimples") << 4 << 2;
+        QTest::newRow("nenhuma linha") << fabrica("TfrmRep60x30") << 0 << 0;
     }
     void paginas()
     {
@@ -112,7 +108,7 @@ private Q_SLOTS:
     // Three rows on two columns: rows 1 and 2 side by side, row 3 alone on the left of page 2.
     void duasColunas()
     {
-        TfrmRep50x30_2col layout;
+        LayoutEtiqueta layout = *FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col"));
         const QVector<LinhaImpressao> linhas = {linha("2000000000015"), linha("2000000000022"), linha("2000000000039")};
         const Grade g = *layout.definicao().grade;
         QCOMPARE(g.larguraCelula, 170);
@@ -137,10 +133,10 @@ private Q_SLOTS:
     void nadaForaDaBandaOuCelula_data()
     {
         QTest::addColumn<Fabrica>("criar");
-        QTest::newRow("50x30") << fabrica<TfrmRep50x30>();
-        QTest::newRow("50x30 2 colunas") << fabrica<TfrmRep50x30_2col>();
-        QTest::newRow("50x30 simples") << fabrica<TfrmRep50x30_2colSimples>();
-        QTest::newRow("60x30") << fabrica<TfrmRep60x30>();
+        QTest::newRow("50x30") << fabrica("TfrmRep50x30");
+        QTest::newRow("50x30 2 colunas") << fabrica("TfrmRep50x30_2col");
+        QTest::newRow("50x30 simples") << fabrica("TfrmRep50x30_2colSimples");
+        QTest::newRow("60x30") << fabrica("TfrmRep60x30");
     }
     void nadaForaDaBandaOuCelula()
     {
@@ -170,13 +166,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("elemento");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<bool>("visivel");
-        QTest::newRow("minúsculas fora do subconjunto A") << fabrica<TfrmRep50x30>() << "codbarras50_30_1" << "abc" << true;
-        QTest::newRow("acento fora do subconjunto A") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "ÁÉ" << true;
-        QTest::newRow("EAN-13 com dígito errado") << fabrica<TfrmRep50x30_2col>() << "codbarras50_30_2"
+        QTest::newRow("minúsculas fora do subconjunto A") << fabrica("TfrmRep50x30") << "codbarras50_30_1" << "abc" << true;
+        QTest::newRow("acento fora do subconjunto A") << fabrica("TfrmRep60x30") << "codbarras60_30" << "ÁÉ" << true;
+        QTest::newRow("EAN-13 com dígito errado") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2"
                                                   << "2000000000016" << true;
-        QTest::newRow("EAN-13 curto") << fabrica<TfrmRep50x30_2col>() << "codbarras50_30_2" << "123" << true;
-        QTest::newRow("vazio") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "" << true;
-        QTest::newRow("oculto") << fabrica<TfrmRep60x30>() << "codbarras60_30" << "2000000000015" << false;
+        QTest::newRow("EAN-13 curto") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2" << "123" << true;
+        QTest::newRow("vazio") << fabrica("TfrmRep60x30") << "codbarras60_30" << "" << true;
+        QTest::newRow("oculto") << fabrica("TfrmRep60x30") << "codbarras60_30" << "2000000000015" << false;
     }
     void caixaVazia()
     {
@@ -262,7 +258,7 @@ private Q_SLOTS:
         QVector<LinhaImpressao> linhas;
         for (int i = 0; i < codigos.size(); ++i)
             linhas << linha(codigos[i], QStringLiteral("A1020"), QString::number(38 + i));
-        const TrabalhoEtiquetas trabalho(TfrmRep50x30_2col(), linhas, QDate(2026, 12, 16));
+        const TrabalhoEtiquetas trabalho(*FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col")), linhas, QDate(2026, 12, 16));
         QStringList achadas;
         for (const VerificacaoCodigos::Falha& f : VerificacaoCodigos::falhas(trabalho, dpi)) {
             QVERIFY(f.lido.isEmpty());
@@ -276,7 +272,7 @@ private Q_SLOTS:
     // while they make room. The last page still carries its own numbers.
     void muitosNumerosDistintos()
     {
-        TfrmRep50x30_2col layout;
+        LayoutEtiqueta layout = *FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col"));
         QVector<LinhaImpressao> linhas;
         for (int i = 0; i < 10000; ++i)
             linhas << linha(comDigito(QString::number(200000000000LL + i * 7)));

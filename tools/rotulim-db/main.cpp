@@ -3,6 +3,7 @@
 
 #include "ArquivoSenha.h"
 #include "BancoDemo.h"
+#include "ComandoModelos.h"
 #include "ComandoServidor.h"
 #include "ConfiguracaoServidor.h"
 #include "PreparacaoServidor.h"
@@ -366,8 +367,11 @@ int main(int argc, char* argv[])
         if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
             std::fputs(uso, stdout);
             std::fputs(ComandoServidor::kUso, stdout);
+            std::fputs(ComandoModelos::kUso, stdout);
             return 0;
         }
+        if (args.size() >= 2 && args[1] == QLatin1String("modelos"))
+            return ComandoModelos::executar(args.mid(2));
         // restaurar, importar and copiar; preparar and atualizar are read with the other commands.
         if (args.size() >= 3 && args[1] == QLatin1String("servidor") &&
             !QStringList{QStringLiteral("preparar"), QStringLiteral("atualizar")}.contains(args[2]))

@@ -7,11 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
-#include <functional>
 #include <optional>
-
-class LayoutEtiqueta;
-struct LinhaImpressao;
 
 // Cells across a band: one print row per cell. Cells are larguraCelula wide, intervalo apart, and
 // linhas rows of alturaLinha pixels fit on a page.
@@ -23,9 +19,12 @@ struct Grade
     int linhas = 1;
     int alturaLinha = 0;
     bool porColuna = false; // fill top to bottom, then the next column
+
+    bool operator==(const Grade&) const = default;
 };
 
-// A page layout as data: the page in millimetres, one detail band (or grid), and its elements.
+// A page layout as data: the page in millimetres, one detail band (or grid), and its elements. The
+// program's own come from its model files (see layouts/modelos).
 struct DefinicaoLayout
 {
     QString classe;    // TfrmRep50x30 ...
@@ -38,9 +37,6 @@ struct DefinicaoLayout
     QVector<Elemento> elementos;
     // Engine's own preview settings (its caption, a progress window while pages are prepared).
     bool previewPadrao = false;
-    // Runs before the band of each row is drawn, for layouts that compute content per row.
-    std::function<void(LayoutEtiqueta&, const LinhaImpressao&)> antesDaBanda;
 
-    // Two cells across a 100 mm page with a 3 mm gap: (width - 11) / 2, halves to the even pixel.
-    static Grade duasColunas(int larguraGrade, int alturaBanda);
+    bool operator==(const DefinicaoLayout&) const = default;
 };

@@ -2,8 +2,8 @@
 
 #include "layouts/engine/Elemento.h"
 
-// Short constructors so each layout file reads like its table: name, content, left, top, width,
-// height, font, alignment, auto size.
+// Short constructors for elements made in code (the calibration label's barcode): name, content,
+// left, top, width, height, font, alignment, auto size.
 namespace Elementos {
 
 inline Fonte arial(int px, bool negrito = false)
@@ -22,8 +22,8 @@ inline Fonte courier(int px, bool negrito = false)
 constexpr bool kAutoSize = true;
 constexpr bool kFixo = false;
 
-inline Elemento dados(const QString& nome, const QString& coluna, QRect caixa, Fonte fonte, Alinhamento alinhamento,
-                      bool autoSize)
+inline Elemento dados(const QString& nome, const QString& coluna, QRect caixa, Fonte fonte,
+                      Alinhamento alinhamento, bool autoSize)
 {
     Elemento e;
     e.nome = nome;
@@ -36,8 +36,8 @@ inline Elemento dados(const QString& nome, const QString& coluna, QRect caixa, F
     return e;
 }
 
-inline Elemento fixo(const QString& nome, const QString& legenda, QRect caixa, Fonte fonte, Alinhamento alinhamento,
-                     bool autoSize)
+inline Elemento fixo(const QString& nome, const QString& legenda, QRect caixa, Fonte fonte,
+                     Alinhamento alinhamento, bool autoSize)
 {
     Elemento e = dados(nome, legenda, caixa, fonte, alinhamento, autoSize);
     e.tipo = TipoElemento::TextoFixo;
@@ -51,8 +51,8 @@ inline Elemento data(const QString& nome, QRect caixa, Fonte fonte, Alinhamento 
     return e;
 }
 
-inline Elemento codigo(const QString& nome, const QString& coluna, Simbologia simbologia, QRect caixa, Fonte fonte,
-                       Alinhamento alinhamento, bool mostrarTexto = true)
+inline Elemento codigo(const QString& nome, const QString& coluna, Simbologia simbologia, QRect caixa,
+                       Fonte fonte, Alinhamento alinhamento, bool mostrarTexto = true)
 {
     Elemento e = dados(nome, coluna, caixa, fonte, alinhamento, kFixo);
     e.tipo = TipoElemento::CodigoBarras;

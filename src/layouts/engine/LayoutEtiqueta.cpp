@@ -1,5 +1,9 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 
+#include "data/Aparar.h"
+
+#include <QRegularExpression>
+
 LayoutEtiqueta::LayoutEtiqueta(DefinicaoLayout definicao) : m_definicao(std::move(definicao)) {}
 
 LayoutEtiqueta::~LayoutEtiqueta() = default;
@@ -58,8 +62,27 @@ QString LayoutEtiqueta::texto(const QString& nome) const
 
 void LayoutEtiqueta::antesDaBanda(const LinhaImpressao& linha)
 {
-    if (m_definicao.antesDaBanda)
-        m_definicao.antesDaBanda(*this, linha);
+    for (const Elemento& e : m_definicao.elementos) {
+        if (!e.modeloTexto.isEmpty())
+            definirTexto(e.nome, textoDoModelo(e.modeloTexto, linha));
+        if (e.tipo == TipoElemento::Imagem && e.origemImagem == OrigemImagem::ProdutoDaJanela) {
+            const ImagensJanela imagens = imagensJanela();
+            definirImagem(e.nome, imagens.comImagem ? imagens.produto : QImage());
+        }
+    }
+}
+
+QString LayoutEtiqueta::textoDoModelo(const QString& modelo, const LinhaImpressao& linha)
+{
+    static const QRegularExpression marcador(QStringLiteral("\\{([A-Za-z_]+)\\}"));
+    QString texto;
+    qsizetype desde = 0;
+    for (auto it = marcador.globalMatch(modelo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        texto += modelo.mid(desde, m.capturedStart() - desde) + Aparar(linha.valor(m.captured(1)));
+        desde = m.capturedEnd();
+    }
+    return texto + modelo.mid(desde);
 }
 
 LayoutEtiqueta LayoutEtiqueta::congelado() const

@@ -29,8 +29,10 @@ public:
     void definirTexto(const QString& nome, const QString& texto);
     QString texto(const QString& nome) const;
 
-    // Runs before the band of each row is drawn (the definition's per-row content, if any).
+    // Runs before the band of each row is drawn: the elements whose content follows the row get it.
     void antesDaBanda(const LinhaImpressao& linha);
+    // The template with every {COLUMN} replaced by the row's value of that column, trimmed.
+    static QString textoDoModelo(const QString& modelo, const LinhaImpressao& linha);
 
     // Where layouts that read the main window's pictures while printing find them.
     void definirFonteImagens(std::function<ImagensJanela()> fonte) { m_fonteImagens = std::move(fonte); }

@@ -1,0 +1,173 @@
+// "rotulim-db modelos verificar": a label model file checked before it is installed, through the real
+// program, with the loader's messages and its exit codes.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Resultado
+{
+    int codigo = -1;
+    QString saida;
+    QString erros;
+};
+
+Resultado rodar(const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(ROTULIM_DB), argumentos);
+    if (!processo.waitForFinished(60000))
+        return {};
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+}
+
+// A model for a 40 x 25 roll with the pieces each row changes on their own lines.
+QByteArray modelo(const QString& tipo, const QString& pagina, const QString& elemento)
+{
+    return QStringLiteral("{\n"
+                          "  \"formato\": 1,\n"
+                          "  \"tipos\": [%1],\n"
+                          "  \"pagina\": %2,\n"
+                          "  \"banda\": {\"x\": 0, \"y\": 0, \"largura\": 151, \"altura\": 94},\n"
+                          "  \"elementos\": [\n"
+                          "    %3\n"
+                          "  ]\n"
+                          "}\n")
+        .arg(tipo, pagina, elemento)
+        .toUtf8();
+}
+
+const QString kTipo = QStringLiteral("{\"nome\": \"40 x 25 - Loja\"}");
+const QString kPagina = QStringLiteral("{\"larguraMm\": 40, \"alturaMm\": 25}");
+const QString kTexto = QStringLiteral("{\"nome\": \"ref\", \"tipo\": \"dados\", \"coluna\": \"REF\", "
+                                      "\"caixa\": {\"x\": 4, \"y\": 4, \"largura\": 100, \"altura\": 15}, "
+                                      "\"fonte\": {\"familia\": \"Arial\", \"px\": 13}}");
+const QString kCodigo =
+    QStringLiteral("{\"nome\": \"barras\", \"tipo\": \"codigo\", \"coluna\": \"COD_BARRAS\", "
+                   "\"simbologia\": \"ean13\", "
+                   "\"caixa\": {\"x\": 4, \"y\": 30, \"largura\": %1, \"altura\": 50}, "
+                   "\"fonte\": {\"familia\": \"Arial\", \"px\": 11}}");
+
+} // namespace
+
+class TstModelosVerificar : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_pasta;
+
+    QString escrever(const QByteArray& texto)
+    {
+        const QString caminho = m_pasta.filePath(QStringLiteral("modelo.json"));
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto) != texto.size())
+            return {};
+        return caminho;
+    }
+
+private Q_SLOTS:
+    void valido()
+    {
+        const QString caminho =
+            escrever(modelo(kTipo, kPagina, kTexto + QStringLiteral(",\n    ") + kCodigo.arg(140)));
+        const Resultado r = rodar({QStringLiteral("modelos"), QStringLiteral("verificar"), caminho});
+        QCOMPARE(r.erros, QString());
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.saida, caminho + QStringLiteral(": ok\n"));
+    }
+
+    // Each bad file: exit 1 and the loader's message with the file, the line and the field.
+    void ruins_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("não é JSON")
+            << modelo(kTipo, kPagina, kTexto).replace("\"formato\": 1,", "\"formato\": 1")
+            << "linha 3: o texto não é um modelo em JSON";
+        QTest::newRow("campo desconhecido")
+            << modelo(kTipo, QStringLiteral("{\"larguraMm\": 40, \"alturaMm\": 25, \"cor\": \"branca\"}"),
+                      kTexto)
+            << "linha 4, campo pagina.cor: campo desconhecido.";
+        QTest::newRow("sem nome") << modelo(QStringLiteral("{\"ean13\": true}"), kPagina, kTexto)
+                                  << "linha 3, campo tipos[0].nome: campo obrigatório ausente.";
+        QTest::newRow("caixa fora da página")
+            << modelo(kTipo, kPagina,
+                      QString(kTexto)
+                          .replace("\"x\": 4", "\"x\": 400")
+                          .replace("\"REF\"", "\"REF\", \"naPagina\": true"))
+            << "linha 7, campo elementos[0].caixa: a caixa (x 400, y 4, 100 × 15 px) sai da página (152 × 95 "
+               "px).";
+        QTest::newRow("código pequeno demais a 203 dpi")
+            << modelo(kTipo, kPagina, kCodigo.arg(40))
+            << "linha 7, campo elementos[0].caixa: a caixa do código de barras (x 4, y 30, 40 × 50 px) é "
+               "pequena "
+               "demais para o símbolo a 203 dpi";
+        QTest::newRow("coluna desconhecida")
+            << modelo(kTipo, kPagina, QString(kTexto).replace("\"REF\"", "\"FORNECEDOR\""))
+            << "linha 7, campo elementos[0].coluna: coluna \"FORNECEDOR\" desconhecida";
+        QTest::newRow("tipo de valor errado")
+            << modelo(kTipo, QStringLiteral("{\"larguraMm\": \"40\", \"alturaMm\": 25}"), kTexto)
+            << "linha 4, campo pagina.larguraMm: deveria ser um número.";
+        QTest::newRow("nome de um tipo do programa")
+            << modelo(QStringLiteral("{\"nome\": \"60 x 40 - Com Código Barras\"}"), kPagina, kTexto)
+            << "linha 3, campo tipos[0].nome: o tipo \"60 x 40 - Com Código Barras\" já é de outro modelo "
+               "(TfrmRep60x40.json, do programa).";
+    }
+    void ruins()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(QString, mensagem);
+        const QString caminho = escrever(texto);
+        const Resultado r = rodar({QStringLiteral("modelos"), QStringLiteral("verificar"), caminho});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.saida, QString());
+        QVERIFY2(r.erros.startsWith(caminho + QStringLiteral(", ")), qPrintable(r.erros));
+        QVERIFY2(r.erros.contains(caminho + QStringLiteral(", ") + mensagem), qPrintable(r.erros));
+        QCOMPARE(r.erros.count(QLatin1Char('\n')), 1); // one message for one fault
+    }
+
+    // The installed copies of the program's own models are valid as they are.
+    void embutidosInstalados()
+    {
+        const QDir pasta(QStringLiteral(ROTULIM_MODELOS));
+        const QStringList arquivos = pasta.entryList({QStringLiteral("TfrmRep*.json")}, QDir::Files);
+        QCOMPARE(arquivos.size(), 18);
+        for (const QString& nome : arquivos) {
+            const Resultado r =
+                rodar({QStringLiteral("modelos"), QStringLiteral("verificar"), pasta.filePath(nome)});
+            QVERIFY2(r.codigo == 0, qPrintable(nome + QStringLiteral(": ") + r.erros));
+        }
+    }
+
+    void usoErrado_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("sem arquivo") << QStringList{QStringLiteral("modelos"), QStringLiteral("verificar")}
+                                     << 2;
+        QTest::newRow("ação desconhecida")
+            << QStringList{QStringLiteral("modelos"), QStringLiteral("instalar"), QStringLiteral("a.json")}
+            << 2;
+        QTest::newRow("arquivo que não existe")
+            << QStringList{QStringLiteral("modelos"), QStringLiteral("verificar"),
+                           QStringLiteral("/nao/existe.json")}
+            << 1;
+    }
+    void usoErrado()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, codigo);
+        const Resultado r = rodar(argumentos);
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY(!r.erros.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstModelosVerificar)
+#include "tst_modelosverificar.moc"

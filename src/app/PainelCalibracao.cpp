@@ -7,6 +7,7 @@
 #include "layouts/FabricaLayouts.h"
 #include "layouts/engine/EtiquetaCalibracao.h"
 #include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "printing/Impressoras.h"
 
 #include <QComboBox>
@@ -63,8 +64,8 @@ PainelCalibracao::PainelCalibracao(QWidget* parent)
     m_cbbTipoEtiqueta = criar<QComboBox>(this, "cbbTipoCalibracao", {140, 60, 330, 24});
     legendar(this, QStringLiteral("Etiqueta de teste:"), m_cbbTipoEtiqueta);
     for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
-        if (t.saida != TiposEtiqueta::Saida::Zebra)
-            m_cbbTipoEtiqueta->addItem(t.nome.trimmed(), int(t.saida));
+        if (!t.zebra())
+            m_cbbTipoEtiqueta->addItem(t.nome.trimmed());
 
     m_edtHorizontal = criar<QLineEdit>(this, "edtDeslocamentoHorizontal", {140, 92, 70, 24});
     legendar(this, QStringLiteral("Horizontal (mm):"), m_edtHorizontal);
@@ -184,7 +185,13 @@ void PainelCalibracao::btnImprimirTesteClick()
         avisar(QStringLiteral("A impressora selecionada não está instalada: ") + nome);
         return;
     }
-    const auto layout = FabricaLayouts::criar(TiposEtiqueta::Saida(m_cbbTipoEtiqueta->currentData().toInt()));
+    // By its name now: a model removed since the list was made prints nothing.
+    const std::optional<TiposEtiqueta::Tipo> tipo = TiposEtiqueta::procurar(m_cbbTipoEtiqueta->currentText());
+    if (!tipo) {
+        avisar(CatalogoModelos::mensagemAusente(m_cbbTipoEtiqueta->currentText()));
+        return;
+    }
+    const auto layout = FabricaLayouts::criar(*tipo);
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPrinterName(nome);
     impressora.setDocName(QStringLiteral("Rotulim - etiqueta de calibração"));

@@ -204,7 +204,7 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
     const QVector<Registro> registros = procurarTodos(dm.FB);
     conferirTipos(registros);
     const QString tipo = registros.first().tipo;
-    const bool zebra = TiposEtiqueta::procurar(tipo)->saida == TiposEtiqueta::Saida::Zebra;
+    const bool zebra = TiposEtiqueta::procurar(tipo)->zebra();
 
     // Expanded as "Gerar Etiquetas" on the list does, each record with its own picture, from the rows
     // just read.
@@ -562,8 +562,7 @@ void ComandoEtiquetas::conferirTipos(const QVector<Registro>& registros) const
                        "As referências usam tipos de etiqueta diferentes (%1 e %2): gere uma de cada vez.")
                        .arg(tipo, r.tipo));
     }
-    const TiposEtiqueta::Tipo* t = TiposEtiqueta::procurar(tipo);
-    const bool zebra = t->saida == TiposEtiqueta::Saida::Zebra;
+    const bool zebra = TiposEtiqueta::procurar(tipo)->zebra();
     if (zebra && (m_destino == Destino::Pdf || m_destino == Destino::Png))
         falhar(ErroArgumentos,
                QStringLiteral("O tipo %1 é impresso pela Zebra: use --zpl ou --imprimir.").arg(tipo));

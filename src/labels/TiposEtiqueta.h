@@ -2,33 +2,14 @@
 
 #include <QString>
 #include <QVector>
+#include <memory>
+#include <optional>
 
-// The 29 label types in the order of the selector, and what each one prints with: the page types as the
-// built-in model files give them, and the two Zebra types.
+struct ModeloLayout;
+
+// The label types in the order of the selector, and what each one prints with: the page types as the
+// model files give them (the program's own, then the shop's), and the two Zebra types.
 namespace TiposEtiqueta {
-
-// The built-in layout a type prints with (its model file is named after classe()), or the Zebra output.
-enum class Saida {
-    Preco,
-    Laser,
-    Rep29x90,
-    Rep50x30,
-    Rep50x30_2col,
-    Rep50x30_2colSimples,
-    Rep60x30,
-    Rep60x40,
-    Rep60x40Ecommerce,
-    Rep60x40Ecommerce2,
-    Rep60x40Veze,
-    Rep70x35,
-    Rep75x35,
-    Rep80x30,
-    Rep80x40,
-    Rep100x25,
-    Rep100x50,
-    Rep100x150,
-    Zebra, // raw ZPL to the Zebra printer
-};
 
 // What the dispatch does with the layout's barcode element before the preview.
 enum class AcaoCodigo { Mostrar, Ocultar, ComoDesenhado, Nenhuma };
@@ -50,17 +31,20 @@ struct Tipo
 {
     QString nome; // as listed in the selector (one of them ends with a blank)
     bool codigoBarras;
-    Saida saida;
     AcaoCodigo acaoCodigo;
     QString elementoCodigo;
     QVector<Imagem> imagens;
+    // The model it prints with, never changed once read; null for the Zebra output (raw ZPL).
+    std::shared_ptr<const ModeloLayout> modelo;
+    QString arquivo; // the shop's model file; empty for the program's own types
+
+    bool zebra() const { return !modelo; }
 };
 
-const QVector<Tipo>& todos();
-// The layout class of a page output (TfrmRep60x40 ...), the name of its model; empty for the Zebra.
-QString classe(Saida saida);
-// The type whose list text, trimmed, equals the given (already trimmed) text exactly; null otherwise.
-const Tipo* procurar(const QString& tipoLimpo);
+// Every type the program offers now (a copy: a reload of the models later leaves it as it is).
+QVector<Tipo> todos();
+// The type whose list text, trimmed, equals the given (already trimmed) text exactly; none otherwise.
+std::optional<Tipo> procurar(const QString& tipoLimpo);
 bool temCodigoBarras(const QString& tipoLimpo);
 bool ehZebra(const QString& textoMostrado);
 

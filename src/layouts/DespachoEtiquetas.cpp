@@ -11,36 +11,42 @@ DespachoEtiquetas::DespachoEtiquetas(std::function<ImagensJanela()> imagens) : m
 
 DespachoEtiquetas::~DespachoEtiquetas() = default;
 
-LayoutEtiqueta* DespachoEtiquetas::existente(TiposEtiqueta::Saida saida) const
+LayoutEtiqueta* DespachoEtiquetas::existente(const TiposEtiqueta::Tipo& tipo) const
 {
-    const auto it = m_layouts.find(saida);
-    return it == m_layouts.end() ? nullptr : it->second.get();
+    const auto it = m_layouts.find(tipo.modelo.get());
+    return it == m_layouts.end() ? nullptr : it->second.layout.get();
 }
 
-void DespachoEtiquetas::descartar(TiposEtiqueta::Saida saida)
+void DespachoEtiquetas::descartar(const TiposEtiqueta::Tipo& tipo)
 {
-    m_layouts.erase(saida);
+    m_layouts.erase(tipo.modelo.get());
 }
 
-LayoutEtiqueta* DespachoEtiquetas::obter(TiposEtiqueta::Saida saida)
+LayoutEtiqueta* DespachoEtiquetas::obter(const TiposEtiqueta::Tipo& tipo)
 {
-    if (LayoutEtiqueta* layout = existente(saida))
+    if (LayoutEtiqueta* layout = existente(tipo))
         return layout;
-    std::unique_ptr<LayoutEtiqueta> novo = FabricaLayouts::criar(saida);
+    std::unique_ptr<LayoutEtiqueta> novo = FabricaLayouts::criar(tipo);
     if (!novo)
         return nullptr;
     novo->definirFonteImagens(m_imagens);
-    return (m_layouts[saida] = std::move(novo)).get();
+    return (m_layouts[tipo.modelo.get()] = Guardado{tipo.modelo, std::move(novo)}).layout.get();
 }
 
 DespachoEtiquetas::Resultado DespachoEtiquetas::preparar(const QString& tipoLimpo)
 {
+    const std::optional<TiposEtiqueta::Tipo> tipo = TiposEtiqueta::procurar(tipoLimpo);
+    if (!tipo)
+        return {}; // not a label type: nothing happens
+    return preparar(*tipo);
+}
+
+DespachoEtiquetas::Resultado DespachoEtiquetas::preparar(const TiposEtiqueta::Tipo& tipoPedido)
+{
     using namespace TiposEtiqueta;
     Resultado r;
-    const Tipo* tipo = procurar(tipoLimpo);
-    if (!tipo)
-        return r; // not a label type: nothing happens
-    if (tipo->saida == Saida::Zebra) {
+    const Tipo* tipo = &tipoPedido;
+    if (tipo->zebra()) {
         r.acao = Resultado::Acao::Zebra;
         r.comCodigoBarras = tipo->codigoBarras;
         return r;
@@ -50,7 +56,7 @@ DespachoEtiquetas::Resultado DespachoEtiquetas::preparar(const QString& tipoLimp
         imagens.produto.isNull() && std::any_of(tipo->imagens.begin(), tipo->imagens.end(),
                                                 [](const Imagem& i) { return i.regra == RegraImagem::R; });
 
-    LayoutEtiqueta* layout = obter(tipo->saida);
+    LayoutEtiqueta* layout = obter(*tipo);
     if (!layout)
         return r;
     if (tipo->acaoCodigo == AcaoCodigo::Mostrar || tipo->acaoCodigo == AcaoCodigo::Ocultar)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layouts/ImagensJanela.h"
 #include "labels/TiposEtiqueta.h"
+#include "layouts/ImagensJanela.h"
 
 #include <QString>
 #include <functional>
@@ -28,13 +28,22 @@ public:
     ~DespachoEtiquetas();
 
     Resultado preparar(const QString& tipoLimpo);
-    // Drops the kept object, as a layout's close does; the next generation makes a new one.
-    void descartar(TiposEtiqueta::Saida saida);
-    LayoutEtiqueta* existente(TiposEtiqueta::Saida saida) const;
+    Resultado preparar(const TiposEtiqueta::Tipo& tipo);
+    // Drops the object kept for the type's model, as a layout's close does; the next generation makes a
+    // new one.
+    void descartar(const TiposEtiqueta::Tipo& tipo);
+    LayoutEtiqueta* existente(const TiposEtiqueta::Tipo& tipo) const;
 
 private:
-    LayoutEtiqueta* obter(TiposEtiqueta::Saida saida);
+    // One object per model (the types of one model share it); the model is held as long as its object.
+    struct Guardado
+    {
+        std::shared_ptr<const ModeloLayout> modelo;
+        std::unique_ptr<LayoutEtiqueta> layout;
+    };
+
+    LayoutEtiqueta* obter(const TiposEtiqueta::Tipo& tipo);
 
     std::function<ImagensJanela()> m_imagens;
-    std::map<TiposEtiqueta::Saida, std::unique_ptr<LayoutEtiqueta>> m_layouts;
+    std::map<const ModeloLayout*, Guardado> m_layouts;
 };

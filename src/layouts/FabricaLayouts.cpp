@@ -3,10 +3,9 @@
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/modelos/ModelosEmbutidos.h"
 
-std::unique_ptr<LayoutEtiqueta> FabricaLayouts::criar(TiposEtiqueta::Saida saida)
+std::unique_ptr<LayoutEtiqueta> FabricaLayouts::criar(const TiposEtiqueta::Tipo& tipo)
 {
-    const QString c = TiposEtiqueta::classe(saida);
-    return c.isEmpty() ? nullptr : criar(c);
+    return tipo.modelo ? std::make_unique<LayoutEtiqueta>(tipo.modelo->definicao) : nullptr;
 }
 
 std::unique_ptr<LayoutEtiqueta> FabricaLayouts::criar(const QString& classe)

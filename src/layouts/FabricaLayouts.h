@@ -8,8 +8,8 @@
 class LayoutEtiqueta;
 
 namespace FabricaLayouts {
-// A new layout object for the output, from its built-in model; null for the Zebra output.
-std::unique_ptr<LayoutEtiqueta> criar(TiposEtiqueta::Saida saida);
-// The same by the layout's class name (TfrmRep60x40 ...); null when no model has it.
+// A new layout object for the type, from its model; null for the Zebra output.
+std::unique_ptr<LayoutEtiqueta> criar(const TiposEtiqueta::Tipo& tipo);
+// The same for one of the program's own layouts, by its class name (TfrmRep60x40 ...); null when none.
 std::unique_ptr<LayoutEtiqueta> criar(const QString& classe);
 } // namespace FabricaLayouts

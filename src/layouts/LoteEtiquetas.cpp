@@ -23,6 +23,8 @@ struct LoteEtiquetas::Registro
     QVariantMap colunas;
     RegistroEtiqueta registro;
     QString tipo;
+    // As the list had it when the record was taken: a reload of the models later changes nothing of it.
+    TiposEtiqueta::Tipo tipoEtiqueta;
     GeradorEtiquetas::TextosQuantidade quantidades;
     qint64 etiquetas = 0;
     QString nome; // "REF COR"
@@ -43,7 +45,7 @@ QImage lerFigura(FbConnection& conexao, const QString& sql, const QVariantList& 
 // Whether the type's layout draws the product picture (an element may read it for every label).
 bool mostraProduto(const TiposEtiqueta::Tipo& tipo)
 {
-    const std::unique_ptr<LayoutEtiqueta> layout = FabricaLayouts::criar(tipo.saida);
+    const std::unique_ptr<LayoutEtiqueta> layout = FabricaLayouts::criar(tipo);
     const bool porLinha = layout && std::any_of(layout->definicao().elementos.begin(),
                                                 layout->definicao().elementos.end(), [](const Elemento& e) {
                                                     return e.origemImagem == OrigemImagem::ProdutoDaJanela;
@@ -71,7 +73,7 @@ constexpr int kDpiFiguras = 600;
 // logo's excepted) at the finest resolution. A picture is drawn stretched into its box.
 QSize tamanhoDoProduto(const TiposEtiqueta::Tipo& tipo)
 {
-    const std::unique_ptr<LayoutEtiqueta> layout = FabricaLayouts::criar(tipo.saida);
+    const std::unique_ptr<LayoutEtiqueta> layout = FabricaLayouts::criar(tipo);
     if (!layout)
         return {};
     QSize maior(0, 0);
@@ -112,7 +114,7 @@ QImage LoteEtiquetas::logoDaConfiguracao(FbConnection& conexao)
 
 bool LoteEtiquetas::mostraLogo(const TiposEtiqueta::Tipo& tipo)
 {
-    return tipo.saida == TiposEtiqueta::Saida::Zebra ||
+    return tipo.zebra() ||
            std::any_of(tipo.imagens.begin(), tipo.imagens.end(), [](const TiposEtiqueta::Imagem& i) {
                return i.regra == TiposEtiqueta::RegraImagem::L;
            });
@@ -121,7 +123,7 @@ bool LoteEtiquetas::mostraLogo(const TiposEtiqueta::Tipo& tipo)
 bool LoteEtiquetas::precisaLogo() const
 {
     return std::any_of(m_registros.begin(), m_registros.end(),
-                       [](const Registro& r) { return mostraLogo(*TiposEtiqueta::procurar(r.tipo)); });
+                       [](const Registro& r) { return mostraLogo(r.tipoEtiqueta); });
 }
 
 ImagensJanela LoteEtiquetas::imagensDoRegistro(FbConnection& conexao, const QVariantMap& colunas,
@@ -199,7 +201,10 @@ void LoteEtiquetas::acrescentar(const QVariantMap& colunas,
     r.quantidades = quantidades ? *quantidades : quantidadesGuardadas(r.colunas);
     r.etiquetas = GeradorEtiquetas::total(r.quantidades);
     r.nome = QStringList{Aparar(r.registro.REF), Aparar(r.registro.COR)}.join(QLatin1Char(' ')).trimmed();
-    if (!TiposEtiqueta::procurar(r.tipo))
+    const std::optional<TiposEtiqueta::Tipo> tipo = TiposEtiqueta::procurar(r.tipo);
+    if (tipo)
+        r.tipoEtiqueta = *tipo;
+    if (!tipo)
         m_semTipo << r.nome;
     else if (r.etiquetas <= 0)
         m_semQuantidade << r.nome;
@@ -289,7 +294,7 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
         const Registro& r = m_registros[i];
         if (linhas[i].isEmpty())
             return;
-        const TiposEtiqueta::Tipo& tipo = *TiposEtiqueta::procurar(r.tipo);
+        const TiposEtiqueta::Tipo& tipo = r.tipoEtiqueta;
         atuais = ImagensJanela{};
         if (mostraProduto(tipo) && (comImagem(r.colunas) || mostraProdutoSemImagem(tipo))) {
             if (!tamanhoDoTipo.contains(r.tipo))
@@ -298,7 +303,7 @@ bool LoteEtiquetas::gerar(const QDate& hoje, const Progresso& progresso)
             atuais = imagensDoRegistro(m_conexao, r.colunas, logo, tamanhoDoTipo.value(r.tipo));
         }
         atuais.logo = logo;
-        const DespachoEtiquetas::Resultado preparado = despacho.preparar(r.tipo);
+        const DespachoEtiquetas::Resultado preparado = despacho.preparar(r.tipoEtiqueta);
         if (preparado.acao == DespachoEtiquetas::Resultado::Acao::Nada)
             return;
         if (!saidaDoTipo.contains(r.tipo)) {

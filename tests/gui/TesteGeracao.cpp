@@ -273,13 +273,14 @@ private slots:
         DialogosFalsos dialogos;
         auto g = geracao();
         m_tipo = QStringLiteral("60 x 40 - Com Código Barras");
+        const TiposEtiqueta::Tipo tipo60x40 = *TiposEtiqueta::procurar(m_tipo);
         g->GerarEtiquetas();
-        LayoutEtiqueta* layout = g->despacho().existente(TiposEtiqueta::Saida::Rep60x40);
+        LayoutEtiqueta* layout = g->despacho().existente(tipo60x40);
         QVERIFY(layout->elemento(QStringLiteral("codbarras60_40"))->visivel);
         QVERIFY(!g->linhas()[0].COD_BARRAS.isEmpty());
         m_tipo = QStringLiteral("60 x 40 - Sem Código Barras");
         g->GerarEtiquetas();
-        QCOMPARE(g->despacho().existente(TiposEtiqueta::Saida::Rep60x40), layout);
+        QCOMPARE(g->despacho().existente(tipo60x40), layout);
         QVERIFY(!layout->elemento(QStringLiteral("codbarras60_40"))->visivel);
         QVERIFY(g->linhas()[0].COD_BARRAS.isEmpty());
     }

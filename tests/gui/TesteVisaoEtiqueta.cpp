@@ -241,7 +241,7 @@ void TesteVisaoEtiqueta::nenhumNumeroEmitido()
         QVERIFY2(d.imagem.rect().toRectF().intersects(d.caixaCodigo), qPrintable(tipo.nome));
         QVERIFY2(visao(janela)->legenda().endsWith(kSemNumero), qPrintable(tipo.nome));
         // No logo in this window: a Zebra job would not go out.
-        QCOMPARE(visao(janela)->legenda().contains(kSemLogo), tipo.saida == TiposEtiqueta::Saida::Zebra);
+        QCOMPARE(visao(janela)->legenda().contains(kSemLogo), tipo.zebra());
     }
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 0);
     QCOMPARE(janela.consultar(QStringLiteral("SELECT COD_BARRAS FROM TBLCONFIG WHERE ID = 1")), base);

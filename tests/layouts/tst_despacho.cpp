@@ -1,7 +1,7 @@
 // Which output a label type takes, and what its layout shows.
 
-#include "layouts/DespachoEtiquetas.h"
 #include "labels/TiposEtiqueta.h"
+#include "layouts/DespachoEtiquetas.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 
 #include <QTest>
@@ -62,9 +62,13 @@ private Q_SLOTS:
         const auto sem = d.preparar(QStringLiteral("60 x 30 - Sem Código Barras"));
         QCOMPARE(com.layout, sem.layout);
         QVERIFY(!sem.layout->elemento(QStringLiteral("codbarras60_30"))->visivel);
-        d.descartar(TiposEtiqueta::Saida::Rep60x30);
-        QVERIFY(!d.existente(TiposEtiqueta::Saida::Rep60x30));
-        QVERIFY(d.preparar(QStringLiteral("60 x 30 - Com Código Barras")).layout->elemento(QStringLiteral("codbarras60_30"))->visivel);
+        const TiposEtiqueta::Tipo tipo60x30 =
+            *TiposEtiqueta::procurar(QStringLiteral("60 x 30 - Com Código Barras"));
+        d.descartar(tipo60x30);
+        QVERIFY(!d.existente(tipo60x30));
+        QVERIFY(d.preparar(QStringLiteral("60 x 30 - Com Código Barras"))
+                    .layout->elemento(QStringLiteral("codbarras60_30"))
+                    ->visivel);
     }
 
     void zebraENada_data()

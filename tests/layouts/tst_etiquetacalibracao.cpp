@@ -8,6 +8,7 @@
 #include "layouts/engine/EtiquetaCalibracao.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
+#include "layouts/modelos/ModeloLayout.h"
 
 #include <QPainter>
 #include <QSet>
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QFETCH(int, imagemDpi);
         QFETCH(QPointF, mm);
         QFETCH(QPoint, pixels);
-        LayoutEtiqueta layout = *FabricaLayouts::criar(TiposEtiqueta::Saida::Rep60x30);
+        LayoutEtiqueta layout = *FabricaLayouts::criar(QStringLiteral("TfrmRep60x30"));
         LinhaImpressao linha;
         linha.REF = QStringLiteral("A1020");
         linha.COR = QStringLiteral("Marrom Café");
@@ -150,18 +151,18 @@ private Q_SLOTS:
     // label where the layout has it, and the EAN-13 readable.
     void contornoECodigo_data()
     {
-        QTest::addColumn<int>("saida");
-        QSet<TiposEtiqueta::Saida> vistas;
+        QTest::addColumn<QString>("classe");
+        QSet<QString> vistas;
         for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
-            if (t.saida != TiposEtiqueta::Saida::Zebra && !vistas.contains(t.saida)) {
-                vistas.insert(t.saida);
-                QTest::newRow(qPrintable(FabricaLayouts::criar(t.saida)->definicao().classe)) << int(t.saida);
+            if (!t.zebra() && !vistas.contains(t.modelo->definicao.classe)) {
+                vistas.insert(t.modelo->definicao.classe);
+                QTest::newRow(qPrintable(t.modelo->definicao.classe)) << t.modelo->definicao.classe;
             }
     }
     void contornoECodigo()
     {
-        QFETCH(int, saida);
-        const DefinicaoLayout d = FabricaLayouts::criar(TiposEtiqueta::Saida(saida))->definicao();
+        QFETCH(QString, classe);
+        const DefinicaoLayout d = FabricaLayouts::criar(classe)->definicao();
         const int dpi = DestinoImpressao::dpiPadraoPdf(d);
         QImage imagem = paginaEmBranco(d, dpi);
         {
@@ -208,7 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(int, dpi);
         // Its barcode stands in the middle, clear of the rulers.
-        LayoutEtiqueta layout = *FabricaLayouts::criar(TiposEtiqueta::Saida::Rep100x50);
+        LayoutEtiqueta layout = *FabricaLayouts::criar(QStringLiteral("TfrmRep100x50"));
         const DefinicaoLayout& d = layout.definicao();
         QImage imagem = paginaEmBranco(d, dpi);
         {

@@ -3,11 +3,12 @@
 
 #include "fixtures/Decodificador.h"
 #include "fixtures/Pagina.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/FabricaLayouts.h"
-#include "labels/TiposEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
+#include "layouts/modelos/ModeloLayout.h"
 
 #include <QPainter>
 #include <QTest>
@@ -205,7 +206,7 @@ private Q_SLOTS:
         l.REF = ref;
         l.COR = cor;
         l.TAM = tam;
-        LayoutEtiqueta layout = *FabricaLayouts::criar(TiposEtiqueta::Saida::Rep29x90);
+        LayoutEtiqueta layout = *FabricaLayouts::criar(QStringLiteral("TfrmRep29x90"));
         layout.antesDaBanda(l);
         QCOMPARE(layout.texto(QStringLiteral("lblCor")), texto);
     }
@@ -216,18 +217,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("simbologia"); // empty: no barcode
         for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos()) {
-            if (t.saida == TiposEtiqueta::Saida::Zebra)
+            if (t.zebra())
                 continue;
             QString s;
             if (t.codigoBarras) {
-                const bool ean = t.saida == TiposEtiqueta::Saida::Rep50x30_2col ||
-                                 t.saida == TiposEtiqueta::Saida::Rep60x40 ||
-                                 t.saida == TiposEtiqueta::Saida::Rep60x40Ecommerce ||
-                                 t.saida == TiposEtiqueta::Saida::Rep60x40Ecommerce2 ||
-                                 t.saida == TiposEtiqueta::Saida::Rep60x40Veze ||
-                                 t.saida == TiposEtiqueta::Saida::Rep70x35 || t.saida == TiposEtiqueta::Saida::Rep75x35;
-                s = ean ? QStringLiteral("]E0")
-                        : t.saida == TiposEtiqueta::Saida::Rep60x30 ? QStringLiteral("]C1") : QStringLiteral("]C0");
+                const QString classe = t.modelo->definicao.classe;
+                const bool ean =
+                    QStringList{
+                        QStringLiteral("TfrmRep50x30_2col"),     QStringLiteral("TfrmRep60x40"),
+                        QStringLiteral("TfrmRep60x40Ecommerce"), QStringLiteral("TfrmRep60x40Ecommerce2"),
+                        QStringLiteral("TfrmRep60x40Veze"),      QStringLiteral("TfrmRep70x35"),
+                        QStringLiteral("TfrmRep75x35")}
+                        .contains(classe);
+                s = ean                                        ? QStringLiteral("]E0")
+                    : classe == QStringLiteral("TfrmRep60x30") ? QStringLiteral("]C1")
+                                                               : QStringLiteral("]C0");
             }
             QTest::newRow(qPrintable(t.nome.trimmed())) << t.nome.trimmed() << s;
         }
@@ -255,7 +259,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tipo");
         for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
-            if (t.saida != TiposEtiqueta::Saida::Zebra)
+            if (!t.zebra())
                 QTest::newRow(qPrintable(t.nome.trimmed())) << t.nome.trimmed();
     }
     void nadaForaDaBanda()

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -312,6 +313,9 @@ int main(int argc, char** argv)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's types only, whatever models the machine's shop has.
+    const QTemporaryDir semModelosDaLoja;
+    qputenv("XDG_DATA_HOME", semModelosDaLoja.path().toLocal8Bit());
     QGuiApplication app(argc, argv);
     TstModelosEmbutidos teste;
     return QTest::qExec(&teste, argc, argv);

@@ -195,7 +195,7 @@ Leitura ler(const QVector<QImage>& paginas, bool naGrade)
 void tiposComCodigo(const std::function<void(const QString&)>& linha)
 {
     for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
-        if (t.saida != TiposEtiqueta::Saida::Zebra && t.codigoBarras)
+        if (!t.zebra() && t.codigoBarras)
             linha(t.nome.trimmed());
 }
 
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QString>("rasterizador");
         for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos()) {
-            if (t.saida == TiposEtiqueta::Saida::Zebra || !t.codigoBarras)
+            if (t.zebra() || !t.codigoBarras)
                 continue;
             for (const int dpi : {203, 300, 600})
                 for (const char* r : {"ghostscript", "poppler"})

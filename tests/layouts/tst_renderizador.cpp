@@ -198,7 +198,7 @@ private Q_SLOTS:
                                      comDigito(QStringLiteral("200000000000"))};
         int verificados = 0;
         for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos()) {
-            auto layout = FabricaLayouts::criar(tipo.saida);
+            auto layout = FabricaLayouts::criar(tipo);
             if (!layout)
                 continue;
             for (const Elemento& e : layout->definicao().elementos) {

@@ -1,5 +1,6 @@
 #include "ComandoModelos.h"
 
+#include "layouts/modelos/CatalogoModelos.h"
 #include "layouts/modelos/ConjuntoModelos.h"
 #include "layouts/modelos/LeitorModelo.h"
 #include "layouts/modelos/ModelosEmbutidos.h"
@@ -32,7 +33,7 @@ int ComandoModelos::executar(const QStringList& argumentos)
         // copy of a built-in model is that model itself.
         const ModeloLayout* embutido = ModelosEmbutidos::conjunto().porClasse(r.modelo->definicao.classe);
         if (!embutido || !(*embutido == *r.modelo)) {
-            ConjuntoModelos conjunto = ModelosEmbutidos::conjunto();
+            ConjuntoModelos conjunto = CatalogoModelos::baseDaLoja();
             if (!conjunto.adicionar(r, arquivo))
                 mensagens = conjunto.erros();
         }

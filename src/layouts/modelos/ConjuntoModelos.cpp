@@ -28,6 +28,10 @@ bool ConjuntoModelos::adicionar(const LeitorModelo::Resultado& r, const QString&
     };
     for (int i = 0; i < r.modelo->tipos.size(); ++i) {
         const QString nome = r.modelo->tipos[i].nome.trimmed();
+        if (m_reservados.contains(nome))
+            erros << LeitorModelo::mensagem(
+                arquivo, r.linhasDosTipos.value(i), QStringLiteral("tipos[%1].nome").arg(i),
+                QStringLiteral("o tipo \"%1\" já é um tipo do programa.").arg(nome));
         for (const Entrada& e : m_modelos)
             for (const TipoModelo& t : e.modelo.tipos)
                 if (t.nome.trimmed() == nome)

@@ -23,6 +23,8 @@ public:
                        LeitorModelo::Conferencia conferencia = LeitorModelo::Conferencia::Completa);
     // One file read already (r); false, with its messages in erros(), when it is left out.
     bool adicionar(const LeitorModelo::Resultado& r, const QString& arquivo);
+    // A type name no model may give, as a type of the program that prints no model has it.
+    void reservar(const QString& nome) { m_reservados << nome.trimmed(); }
 
     const QVector<Entrada>& modelos() const { return m_modelos; }
     // The model of that layout class; null when none.
@@ -33,4 +35,5 @@ public:
 private:
     QVector<Entrada> m_modelos;
     QStringList m_erros;
+    QStringList m_reservados;
 };

@@ -13,6 +13,7 @@
 #include "data/Tamanhos.h"
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/TiposEtiqueta.h"
+#include "layouts/modelos/CatalogoModelos.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -305,6 +306,8 @@ AmostraEtiqueta::Entrada AbaDetalhes::entradaAmostra() const
 
 QString AbaDetalhes::tipoEtiqueta() const
 {
+    if (m_cbbTipoEtiqueta->currentIndex() < 0)
+        return m_tipoAusente;
     return m_cbbTipoEtiqueta->currentText();
 }
 
@@ -490,6 +493,11 @@ void AbaDetalhes::preencherEditores()
         for (int i = 0; i < m_cbbTipoEtiqueta->count() && indice < 0; ++i)
             if (m_cbbTipoEtiqueta->itemText(i).trimmed() == tipo.trimmed())
                 indice = i;
+    // A type no model gives now (its file was removed) is shown as missing; the record keeps it.
+    m_tipoAusente = indice < 0 ? tipo.trimmed() : QString();
+    m_cbbTipoEtiqueta->setPlaceholderText(m_tipoAusente);
+    m_cbbTipoEtiqueta->setToolTip(m_tipoAusente.isEmpty() ? QString()
+                                                          : CatalogoModelos::mensagemAusente(m_tipoAusente));
     m_cbbTipoEtiqueta->setCurrentIndex(indice);
 }
 

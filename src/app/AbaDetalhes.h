@@ -121,6 +121,7 @@ private:
     QHash<QString, int> m_limitesTexto;
 
     QComboBox* m_cbbTipoEtiqueta = nullptr;
+    QString m_tipoAusente; // the record's stored type when no model gives it
     EditorPreco* m_preco = nullptr;
     PainelImagem* m_painelImagem = nullptr;
     VisaoEtiqueta* m_visao = nullptr;

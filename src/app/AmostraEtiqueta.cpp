@@ -6,6 +6,7 @@
 #include "layouts/engine/DestinoImpressao.h"
 #include "layouts/engine/LayoutEtiqueta.h"
 #include "layouts/engine/Renderizador.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "zebra/CamposZebra.h"
 #include "zebra/DesenhoZebra.h"
 #include "zebra/FonteZero.h"
@@ -26,8 +27,11 @@ AmostraEtiqueta::Desenho AmostraEtiqueta::desenhar(const Entrada& entrada, const
     m_imagens = entrada.imagens;
     const QString tipo = GeradorEtiquetas::tipoLimpo(entrada.tipoMostrado);
     const DespachoEtiquetas::Resultado r = m_despacho.preparar(tipo);
-    if (r.acao == DespachoEtiquetas::Resultado::Acao::Nada)
+    if (r.acao == DespachoEtiquetas::Resultado::Acao::Nada) {
+        if (!tipo.isEmpty() && !TiposEtiqueta::procurar(tipo))
+            d.modeloAusente = CatalogoModelos::mensagemAusente(tipo);
         return d;
+    }
 
     // One label of the first size with a quantity; with none, of the first size of the catalogue.
     GeradorEtiquetas::TextosQuantidade quantidades{};

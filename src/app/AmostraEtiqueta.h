@@ -40,6 +40,7 @@ public:
         QVector<QRectF> textosQueNaoCabem; // in the image's pixels
         // Each barcode's module on the printer the layout is usually printed on (its PDF resolution).
         QVector<ModuloCodigo> modulos;
+        QString modeloAusente; // no label: what the record is told when no model gives its type
     };
 
     // numeroConhecido: the number a size already has (by reading only), null when it has none.

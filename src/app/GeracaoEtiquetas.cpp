@@ -9,7 +9,9 @@
 #include "labels/EmissorCodigoBarras.h"
 #include "labels/ErroEtiqueta.h"
 #include "labels/GeradorEtiquetas.h"
+#include "labels/TiposEtiqueta.h"
 #include "layouts/LoteEtiquetas.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "printing/ImpressoraCups.h"
 
 #include <QCoreApplication>
@@ -64,6 +66,11 @@ void GeracaoEtiquetas::GerarEtiquetas()
         return;
     const QScopedValueRollback<bool> emCurso(m_emCurso, true);
     const QString tipo = GeradorEtiquetas::tipoLimpo(m_fonte.tipoMostrado());
+    // A type no model gives any longer prints nothing, not something else.
+    if (!tipo.isEmpty() && !TiposEtiqueta::procurar(tipo)) {
+        erro(CatalogoModelos::mensagemAusente(tipo));
+        return;
+    }
     GeradorEtiquetas::TextosQuantidade quantidades;
     for (size_t i = 0; i < Tamanhos.size(); ++i)
         quantidades[i] = m_fonte.textoEditor(CatalogoTamanhos::nomeEditor(Tamanhos[i]));

@@ -24,10 +24,12 @@
 #include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
 #include "data/Tdm.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "services/ParametrosServico.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -239,6 +241,15 @@ void TfrmRotulim::showEvent(QShowEvent* evento)
 
 void TfrmRotulim::FormShow()
 {
+    // The shop's model files that could not be used are said once; the program goes on without them.
+    const QStringList erros = CatalogoModelos::processo().atual()->erros;
+    if (!erros.isEmpty())
+        ExibirMensagem(
+            QStringLiteral("Aviso"),
+            QStringLiteral("Estes modelos de etiqueta da pasta %1 ficaram fora da lista de tipos:\r\n%2")
+                .arg(QDir::toNativeSeparators(CatalogoModelos::processo().pasta()),
+                     erros.join(QStringLiteral("\r\n"))),
+            {QStringLiteral("OK")}, 1);
     ParametrosServico parametros;
     parametros.urlBaseApi = m_configuracao.urlBaseApi;
     parametros.chaveAplicacao = m_credenciais.chaveAplicacao;

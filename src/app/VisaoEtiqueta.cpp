@@ -53,7 +53,9 @@ void VisaoEtiqueta::redesenhar()
 QString VisaoEtiqueta::legenda() const
 {
     if (m_desenho.imagem.isNull())
-        return QStringLiteral("Escolha o tipo da etiqueta para vê-la aqui.");
+        return m_desenho.modeloAusente.isEmpty()
+                   ? QStringLiteral("Escolha o tipo da etiqueta para vê-la aqui.")
+                   : m_desenho.modeloAusente;
     const QLocale local(QLocale::Portuguese, QLocale::Brazil);
     QString texto = QStringLiteral("Tamanho %1 · %2 %3 ao gerar")
                         .arg(m_desenho.tamanho, local.toString(m_desenho.total),

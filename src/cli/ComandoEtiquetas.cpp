@@ -22,6 +22,7 @@
 #include "layouts/engine/Renderizador.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 #include "layouts/engine/VerificacaoCodigos.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "printing/AceiteFila.h"
 #include "printing/ArquivoRaw.h"
 #include "printing/CalibracaoImpressoras.h"
@@ -186,6 +187,9 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
         m_saida << "rotulim-etiquetas " << ROTULIM_VERSAO << Qt::endl;
         return Ok;
     }
+    // A shop's model that cannot be used is left out of the types; the others still print.
+    for (const QString& erro : CatalogoModelos::processo().atual()->erros)
+        m_erros << "rotulim-etiquetas: aviso: modelo deixado de fora: " << erro << Qt::endl;
     if (analisador.isSet(QStringLiteral("listar-tipos"))) {
         for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
             m_saida << GeradorEtiquetas::tipoLimpo(t.nome) << Qt::endl;
@@ -553,9 +557,15 @@ void ComandoEtiquetas::conferirTipos(const QVector<Registro>& registros) const
 {
     const QString& tipo = registros.first().tipo;
     for (const Registro& r : registros) {
-        if (!TiposEtiqueta::procurar(r.tipo))
-            falhar(ErroRegistro, QStringLiteral("A referência %1 não tem um tipo de etiqueta válido: \"%2\".")
-                                     .arg(Aparar(r.registro.REF), r.tipo));
+        if (!TiposEtiqueta::procurar(r.tipo)) {
+            if (r.tipo.isEmpty())
+                falhar(ErroRegistro,
+                       QStringLiteral("A referência %1 não tem um tipo de etiqueta válido: \"%2\".")
+                           .arg(Aparar(r.registro.REF), r.tipo));
+            // A type no model gives any longer: its file was removed from the shop's folder.
+            falhar(ErroRegistro, QStringLiteral("A referência %1: %2")
+                                     .arg(Aparar(r.registro.REF), CatalogoModelos::mensagemAusente(r.tipo)));
+        }
         if (r.tipo != tipo)
             falhar(ErroArgumentos,
                    QStringLiteral(

@@ -5,6 +5,7 @@
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
 #include "fixtures/Decodificador.h"
+#include "fixtures/ModelosLoja.h"
 #include "fixtures/ServidorCups.h"
 #include "fixtures/ServidorTeste.h"
 #include "labels/EmissorCodigoBarras.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString kTipoPaginas = QStringLiteral("60 x 30 - Com Código Barras");
 const QString kTipoZebra = QStringLiteral("60 x 30 - Com Código Barras - ZEBRA");
+const QString kTipoLoja = QStringLiteral("Loja 40 x 25");
 
 struct Execucao
 {
@@ -74,6 +76,8 @@ class TstComandoEtiquetas : public QObject
 
     std::unique_ptr<BancoTeste> m_banco;
     std::unique_ptr<ConfiguracaoTeste> m_configuracao;
+    std::unique_ptr<ModelosLoja>
+        m_loja; // the shop's models the command finds (none unless a test writes some)
     FbConnection m_fb;
     QTemporaryDir m_saida;
 
@@ -85,6 +89,7 @@ class TstComandoEtiquetas : public QObject
         QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
+        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), m_loja->base());
         processo.setProcessEnvironment(ambiente);
         processo.start(programa, argumentos);
         processo.waitForFinished(-1);
@@ -174,6 +179,7 @@ private Q_SLOTS:
     {
         m_banco = BancoTeste::embutido();
         m_configuracao = std::make_unique<ConfiguracaoTeste>();
+        m_loja = std::make_unique<ModelosLoja>();
         m_configuracao->escreverIni(m_banco->arquivo());
         m_configuracao->escreverCredenciais(QString(), QString());
         m_fb.open(m_banco->settings());
@@ -195,6 +201,7 @@ private Q_SLOTS:
     {
         m_fb.close();
         m_configuracao.reset();
+        m_loja.reset();
         m_banco.reset();
         QDir(m_saida.path()).removeRecursively();
         QDir().mkpath(m_saida.path());
@@ -431,6 +438,76 @@ private Q_SLOTS:
         QCOMPARE(janela[0].COD_BARRAS, emitidos[0]);
         QCOMPARE(janela[2].COD_BARRAS, emitidos[1]);
         QCOMPARE(numerosEmitidos(QStringLiteral("A1")).size(), 2);
+    }
+
+    // A shop's model is listed after the program's types and prints its own page: 40 x 25 mm, the EAN-13
+    // of each label the number issued for its size.
+    void modeloDaLoja()
+    {
+        m_loja->escrever(QStringLiteral("loja.json"), ModelosLoja::modelo(kTipoLoja));
+        m_fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO, Q38, Q40) "
+                                    "VALUES (6, 'L1', 'Azul', 'Bota', ?, 'N', 2, 1)"),
+                     {kTipoLoja});
+        const Execucao lista = executar({"--listar-tipos"});
+        QCOMPARE(lista.codigo, 0);
+        QVERIFY(lista.erros.isEmpty());
+        const QStringList tipos = QString::fromUtf8(lista.saida).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(tipos.size(), 30);
+        QCOMPARE(tipos.last(), kTipoLoja);
+
+        const QString pdf = caminho(QStringLiteral("loja.pdf"));
+        const Execucao e = executar({"--ref", "L1", "--pdf", pdf});
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QVERIFY(e.erros.isEmpty());
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", "203", "-aa", "no", "-aaVector", "no", "-gray",
+                                                    "-png", pdf, caminho(QStringLiteral("l"))});
+        QVERIFY(pdftoppm.waitForFinished(-1));
+        QCOMPARE(pdftoppm.exitCode(), 0);
+        QStringList lidos;
+        for (const QString& f :
+             QDir(m_saida.path()).entryList({QStringLiteral("l-*.png")}, QDir::Files, QDir::Name)) {
+            const QImage pagina(caminho(f));
+            // 40 x 25 mm at 203 dpi (320 x 200 dots, the page's size in whole points rounded).
+            QVERIFY2(qAbs(pagina.width() - 320) <= 1 && qAbs(pagina.height() - 200) <= 1,
+                     qPrintable(QStringLiteral("%1 x %2").arg(pagina.width()).arg(pagina.height())));
+            for (const CodigoLido& c : lerCodigos(pagina)) {
+                QCOMPARE(c.simbologia, QStringLiteral("]E0"));
+                lidos << c.texto;
+            }
+        }
+        const QVector<QString> emitidos = numerosEmitidos(QStringLiteral("L1"));
+        QCOMPARE(emitidos.size(), 2);
+        QCOMPARE(lidos, (QStringList{emitidos[0], emitidos[0], emitidos[1]}));
+    }
+
+    // A record whose model's file was removed: refused with the file to restore, nothing written.
+    void modeloRemovido()
+    {
+        m_fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, TIPO_ETQ, LOGO, Q38) "
+                                    "VALUES (6, 'L1', 'Azul', 'Bota', ?, 'N', 2)"),
+                     {kTipoLoja});
+        conferirRecusa(
+            {"--ref", "L1", "--pdf", caminho(QStringLiteral("loja.pdf"))}, 3,
+            QStringLiteral("A referência L1: O modelo de etiqueta \"%1\" não foi encontrado: restaure o "
+                           "arquivo %1.json em %2.")
+                .arg(kTipoLoja, m_loja->pasta()),
+            true);
+    }
+
+    // A model that cannot be used is said on stderr, and the command goes on with the others.
+    void modeloRuimAvisado()
+    {
+        const QString ruim = m_loja->escrever(QStringLiteral("a.json"), "{\n  \"formato\": 1,\n");
+        m_loja->escrever(QStringLiteral("b.json"), ModelosLoja::modelo(kTipoLoja));
+        const Execucao e = executar({"--listar-tipos"});
+        QCOMPARE(e.codigo, 0);
+        QVERIFY(QString::fromUtf8(e.saida).endsWith(kTipoLoja + u'\n'));
+        QCOMPARE(e.erros.count('\n'), 1);
+        QVERIFY2(
+            QString::fromUtf8(e.erros).startsWith(
+                QStringLiteral("rotulim-etiquetas: aviso: modelo deixado de fora: %1, linha 3").arg(ruim)),
+            e.erros.constData());
     }
 
     // A database of an older version gets its columns at the command's start, as at the window's, and

@@ -167,6 +167,8 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
     if (!lote.semTipo().isEmpty())
         puladas << resumo(lote.semTipo(), QStringLiteral("registro sem tipo de etiqueta válido"),
                           QStringLiteral("registros sem tipo de etiqueta válido"));
+    for (const QString& tipo : lote.tiposAusentes())
+        puladas << CatalogoModelos::mensagemAusente(tipo);
     if (lote.saidas().isEmpty() && puladas.isEmpty()) {
         erro(QStringLiteral("Nada encontrado para gerar etiqueta"));
         return;

@@ -150,6 +150,7 @@ bool LoteEtiquetas::ler(const QVector<QVariant>& ids,
     m_registros.clear();
     m_semQuantidade.clear();
     m_semTipo.clear();
+    m_tiposAusentes.clear();
     m_codigos.reset();
     // In one transaction (unless the connection is in one): one start and one end for all the records.
     const bool transacaoPropria = !m_conexao.inTransaction();
@@ -186,6 +187,7 @@ void LoteEtiquetas::usar(const QVector<QVariantMap>& linhas,
     m_registros.clear();
     m_semQuantidade.clear();
     m_semTipo.clear();
+    m_tiposAusentes.clear();
     m_codigos.reset();
     for (const QVariantMap& colunas : linhas)
         acrescentar(colunas, quantidades);
@@ -204,9 +206,11 @@ void LoteEtiquetas::acrescentar(const QVariantMap& colunas,
     const std::optional<TiposEtiqueta::Tipo> tipo = TiposEtiqueta::procurar(r.tipo);
     if (tipo)
         r.tipoEtiqueta = *tipo;
-    if (!tipo)
+    if (!tipo) {
         m_semTipo << r.nome;
-    else if (r.etiquetas <= 0)
+        if (!r.tipo.isEmpty() && !m_tiposAusentes.contains(r.tipo))
+            m_tiposAusentes << r.tipo;
+    } else if (r.etiquetas <= 0)
         m_semQuantidade << r.nome;
     else
         m_registros.append(std::move(r));

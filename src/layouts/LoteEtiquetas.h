@@ -53,6 +53,8 @@ public:
     // "REF COR" of the records left out.
     QStringList semQuantidade() const;
     QStringList semTipo() const;
+    // The types of those records that name one (no model gives it now), each once, in their order.
+    QStringList tiposAusentes() const { return m_tiposAusentes; }
 
     // Issues the numbers of every record at once (list order, one statement and one transaction), then
     // reads the pictures and prepares the jobs; progresso counts both, the numbers as one step of all
@@ -92,6 +94,7 @@ private:
     QVector<Registro> m_registros;
     QStringList m_semQuantidade;
     QStringList m_semTipo;
+    QStringList m_tiposAusentes;
     QVector<Saida> m_saidas;
     int m_emitidos = 0;
     std::optional<QVector<GeradorEtiquetas::NumeroDoTamanho>> m_codigos; // per record, once issued

@@ -12,6 +12,7 @@
 #include "layouts/modelos/CatalogoModelos.h"
 
 #include <QComboBox>
+#include <QTableView>
 
 namespace {
 
@@ -113,6 +114,18 @@ private Q_SLOTS:
         QCOMPARE(janela.dialogos.mensagens().first().tipo, 2);
         QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 0);
         QCOMPARE(janela.consultar(QStringLiteral("SELECT TIPO_ETQ FROM ETQ WHERE ID = 1")).toString(), kLoja);
+
+        // The list's "Gerar Etiquetas" leaves it out and names the file too.
+        janela.dialogos.limpar();
+        QTableView* grade = janela->listagem()->dbgListagem();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_A, Qt::ControlModifier);
+        janela.clicar(QStringLiteral("btnGeraLote"));
+        QCOMPARE(previews().size(), 0);
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        QCOMPARE(janela.dialogos.mensagens().first().texto,
+                 QStringLiteral("1 registro sem tipo de etiqueta válido: L1 Azul\r\n") + mensagem);
+        QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 0);
     }
 
     // Files that cannot be used: one message once the window is on screen, naming each with its line and

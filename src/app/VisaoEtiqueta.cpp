@@ -34,6 +34,12 @@ void VisaoEtiqueta::definirFonte(std::function<AmostraEtiqueta::Entrada()> fonte
     agendar();
 }
 
+void VisaoEtiqueta::definirDesenhista(std::function<AmostraEtiqueta::Desenho()> desenhista)
+{
+    m_desenhista = std::move(desenhista);
+    agendar();
+}
+
 void VisaoEtiqueta::agendar()
 {
     m_espera.start();
@@ -44,7 +50,11 @@ void VisaoEtiqueta::redesenhar()
     m_espera.stop();
     ++m_redesenhos;
     const QSize area = areaEtiqueta().size() * devicePixelRatioF();
-    m_desenho = m_fonte ? m_amostra->desenhar(m_fonte(), area.expandedTo(QSize(1, 1)), QDate::currentDate())
+    if (m_desenhista)
+        m_desenho = m_desenhista();
+    else
+        m_desenho = m_fonte
+                        ? m_amostra->desenhar(m_fonte(), area.expandedTo(QSize(1, 1)), QDate::currentDate())
                         : AmostraEtiqueta::Desenho{};
     m_legenda->setText(legenda());
     update();
@@ -55,9 +65,11 @@ QString VisaoEtiqueta::legenda() const
     if (m_desenho.imagem.isNull())
         return QStringLiteral("Escolha o tipo da etiqueta para vê-la aqui.");
     const QLocale local(QLocale::Portuguese, QLocale::Brazil);
-    QString texto = QStringLiteral("Tamanho %1 · %2 %3 ao gerar")
-                        .arg(m_desenho.tamanho, local.toString(m_desenho.total),
-                             m_desenho.total == 1 ? QStringLiteral("etiqueta") : QStringLiteral("etiquetas"));
+    QString texto = m_desenhista ? QStringLiteral("Amostra · tamanho %1").arg(m_desenho.tamanho)
+                                 : QStringLiteral("Tamanho %1 · %2 %3 ao gerar")
+                                       .arg(m_desenho.tamanho, local.toString(m_desenho.total),
+                                            m_desenho.total == 1 ? QStringLiteral("etiqueta")
+                                                                 : QStringLiteral("etiquetas"));
     for (const ModuloCodigo& m : m_desenho.modulos)
         texto += u'\n' + m.descricao();
     if (m_desenho.semLogo)

@@ -8,11 +8,13 @@
 #include "app/EditorModelos.h"
 #include "app/TabelaElementos.h"
 #include "app/VisaoEtiqueta.h"
+#include "fixtures/ServidorCups.h"
 #include "layouts/modelos/EscritorModelo.h"
 #include "layouts/modelos/LeitorModelo.h"
 #include "layouts/modelos/ModelosEmbutidos.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -149,12 +151,59 @@ private slots:
         QVERIFY(!editor()->alterado());
         QCOMPARE(editor()->lstModelos()->currentItem()->text(), kCopia);
 
-        // Saved again after a change: the same file, written whole.
+        // Saved again after more changes, elements added and removed: the same file, written whole.
         editor()->chkEan13()->setChecked(false);
+        TabelaElementos* tabela = editor()->tabela();
+        tabela->selectRow(3);
+        clicarComoUsuario(editor()->findChild<QPushButton*>(QStringLiteral("btnRemoverElemento")));
+        editor()->findChild<QComboBox*>(QStringLiteral("cbbNovoElemento"))->setCurrentText("Texto fixo");
+        clicarComoUsuario(editor()->findChild<QPushButton*>(QStringLiteral("btnAdicionarElemento")));
+        QCOMPARE(tabela->rowCount(), 4);
+        definirCelula(3, TabelaElementos::ColOrigem, "PROMOÇÃO");
+        definirCelula(3, TabelaElementos::ColY, 80);
+        QCOMPARE(editor()->erros(), QStringList());
         clicarComoUsuario(editor()->btnSalvar());
+        QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().value(0).texto));
         QCOMPARE(arquivos(), QStringList{QStringLiteral("60_x_30_Loja.json")});
-        QVERIFY(!LeitorModelo::lerArquivo(pasta() + "/60_x_30_Loja.json").modelo->tipos[0].codigoBarras);
+        const LeitorModelo::Resultado relido = LeitorModelo::lerArquivo(pasta() + "/60_x_30_Loja.json");
+        QVERIFY2(relido.ok(), qPrintable(relido.erros.join(u'\n')));
+        QVERIFY(!relido.modelo->tipos[0].codigoBarras);
+        QStringList nomes;
+        for (const Elemento& e : relido.modelo->definicao.elementos)
+            nomes << e.nome;
+        QCOMPARE(nomes, QStringList({"RLDBText15", "RLDBText14", "codbarras60_30", "elemento1"}));
+        const Elemento& novo = relido.modelo->definicao.elementos[3];
+        QCOMPARE(novo.tipo, TipoElemento::TextoFixo);
+        QCOMPARE(novo.conteudo, QStringLiteral("PROMOÇÃO"));
+        QCOMPARE(novo.caixa.topLeft(), QPoint(0, 80));
         QCOMPARE(alterados.count(), 2);
+    }
+
+    // The label is drawn at the dots of the printer chosen beside it, as the spooler reports its
+    // resolution: its size and its barcode's module follow the choice.
+    void impressoraEscolhida()
+    {
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY2(cups->criarFilaComResolucao(QStringLiteral("Termica"), 203), qPrintable(cups->motivo()));
+        QVERIFY2(cups->criarFilaComResolucao(QStringLiteral("Laser"), 600), qPrintable(cups->motivo()));
+        cups->definirPadrao(QStringLiteral("Termica"));
+        abrir();
+        escolher(kOrigem);
+        QCOMPARE(editor()->cbbImpressora()->currentText(), QStringLiteral("Termica"));
+        const DefinicaoLayout& d = editor()->modelo().definicao;
+        for (const int dpi : {203, 600}) {
+            if (dpi == 600)
+                editor()->cbbImpressora()->setCurrentText(QStringLiteral("Laser"));
+            editor()->visao()->redesenhar();
+            const AmostraEtiqueta::Desenho& desenho = editor()->visao()->desenho();
+            QVERIFY2(std::abs(desenho.imagem.width() - 60 / 25.4 * dpi) < 2,
+                     qPrintable(QString::number(desenho.imagem.width())));
+            QCOMPARE(desenho.imagem.logicalDpiX(), dpi);
+            QCOMPARE(desenho.modulos.size(), 1);
+            QCOMPARE(desenho.modulos[0].descricao(),
+                     ModuloCodigo::de(d.elementos[2], QStringLiteral("7891234567895"), dpi).descricao());
+        }
     }
 
     // The name of a copy: refused when empty or a type name of any model, the program's, the Zebra's or the

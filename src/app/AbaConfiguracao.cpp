@@ -53,3 +53,8 @@ void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const Crede
     m_impressoraZebra->definirConexao(conexao);
     m_backup->definirBanco(configuracao, credenciais, conexao);
 }
+
+bool AbaConfiguracao::fecharEditorModelos()
+{
+    return !m_editorModelos || !m_editorModelos->isVisible() || m_editorModelos->close();
+}

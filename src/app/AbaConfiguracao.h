@@ -37,6 +37,8 @@ public:
 
     // Opens the label model editor, reading the models anew, or brings it forward when it is open.
     void abrirEditorModelos();
+    // Closes the editor, asking first about unsaved changes; false when the user keeps them.
+    bool fecharEditorModelos();
 
 signals:
     // A shop's label model was saved.

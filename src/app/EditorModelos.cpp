@@ -82,6 +82,13 @@ void EditorModelos::montar()
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(new QLabel(QStringLiteral("Modelos")));
     esquerda->addWidget(m_lista, 1);
+    m_lblArquivosComErro = new QLabel;
+    m_lblArquivosComErro->setObjectName(QStringLiteral("lblArquivosComErro"));
+    m_lblArquivosComErro->setWordWrap(true);
+    m_lblArquivosComErro->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblArquivosComErro->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_lblArquivosComErro->hide();
+    esquerda->addWidget(m_lblArquivosComErro);
     esquerda->addWidget(new QLabel(QStringLiteral("Cópia do modelo escolhido:")));
     esquerda->addWidget(m_edtNomeCopia);
     esquerda->addWidget(m_btnDuplicar);
@@ -229,10 +236,14 @@ void EditorModelos::atualizarImpressora()
 
 void EditorModelos::carregar(const QString& arquivoEscolhido)
 {
-    // The shop's models as the program lists them; bad files are reported where the program starts.
+    // The shop's models as the program lists them; a file that cannot be read is named with its messages.
     m_loja = ModelosEmbutidos::conjunto();
     const int embutidos = int(m_loja.modelos().size());
+    const qsizetype errosEmbutidos = m_loja.erros().size();
     m_loja.carregarPasta(pastaDaLoja());
+    const QStringList deixados = m_loja.erros().mid(errosEmbutidos);
+    m_lblArquivosComErro->setText(QStringLiteral("Deixados de fora da lista:\n") + deixados.join(u'\n'));
+    m_lblArquivosComErro->setVisible(!deixados.isEmpty());
 
     m_itens.clear();
     for (int i = 0; i < m_loja.modelos().size(); ++i) {

@@ -46,6 +46,8 @@ public:
     TabelaElementos* tabela() const { return m_tabela; }
     QPushButton* btnSalvar() const { return m_btnSalvar; }
     QLabel* lblErros() const { return m_lblErros; }
+    // The shop's files left out of the list, with the reader's messages; hidden when there are none.
+    QLabel* lblArquivosComErro() const { return m_lblArquivosComErro; }
     QComboBox* cbbImpressora() const { return m_cbbImpressora; }
     VisaoEtiqueta* visao() const { return m_visao; }
 
@@ -104,6 +106,7 @@ private:
     int m_dpi = 0;
 
     QListWidget* m_lista = nullptr;
+    QLabel* m_lblArquivosComErro = nullptr;
     QLineEdit* m_edtNomeCopia = nullptr;
     QPushButton* m_btnDuplicar = nullptr;
     QLabel* m_lblSituacao = nullptr;

@@ -371,8 +371,33 @@ private slots:
         QVERIFY(mensagens().isEmpty());
     }
 
-    // Leaving with unsaved changes asks first; kept, the editor stays as it was; discarded, nothing of
-    // them is on disk or shown again.
+    // A shop's file that cannot be read is left out of the list, named with the reader's message; the
+    // others are listed and editable.
+    void arquivoDaLojaComErro()
+    {
+        QVERIFY(QDir().mkpath(pasta()));
+        ModeloLayout loja = ModelosEmbutidos::conjunto().modelos().first().modelo;
+        loja.tipos = {loja.tipos[0]};
+        loja.tipos[0].nome = QStringLiteral("Balcão");
+        QVERIFY(EscritorModelo::gravar(loja, pasta() + QStringLiteral("/Loja.json"), nullptr));
+        QFile ruim(pasta() + QStringLiteral("/Ruim.json"));
+        QVERIFY(ruim.open(QIODevice::WriteOnly));
+        ruim.write(EscritorModelo::json(loja).replace("\"formato\": 1", "\"formato\": 1, \"cor\": 2"));
+        ruim.close();
+
+        abrir();
+        QVERIFY(editor()->lblArquivosComErro()->isVisibleTo(editor()));
+        QCOMPARE(editor()->lblArquivosComErro()->text(),
+                 QStringLiteral(
+                     "Deixados de fora da lista:\n%1/Ruim.json, linha 2, campo cor: campo desconhecido.")
+                     .arg(pasta()));
+        escolher(QStringLiteral("Balcão"));
+        QVERIFY(editor()->btnSalvar()->isVisibleTo(editor()));
+        QVERIFY(editor()->edtNomeTipo()->isEnabled());
+    }
+
+    // Leaving with unsaved changes (closing the editor or the program, choosing another model) asks
+    // first; kept, the editor stays as it was; discarded, nothing of them is on disk or shown again.
     void sairSemSalvar()
     {
         abrir();
@@ -388,8 +413,13 @@ private slots:
         QCOMPARE(editor()->modelo().definicao.paginaMm, QSizeF(70, 30));
 
         m_janela->dialogos.setProximaResposta(1);
-        escolher(kOrigem); // another model: asked too, and kept
+        QVERIFY(!m_janela->janela->close()); // the program: asked too, and kept
         QCOMPARE(mensagens().size(), 2);
+        QVERIFY(editor()->isVisible());
+
+        m_janela->dialogos.setProximaResposta(1);
+        escolher(kOrigem); // another model: asked too, and kept
+        QCOMPARE(mensagens().size(), 3);
         QCOMPARE(editor()->lstModelos()->currentItem()->text(),
                  kCopia + QStringLiteral(" (cópia não salva)"));
 
@@ -398,6 +428,7 @@ private slots:
         QVERIFY(!QDir(pasta()).exists());
         abrir();
         QVERIFY(editor()->lstModelos()->findItems(kCopia, Qt::MatchStartsWith).isEmpty());
+        QVERIFY(!editor()->lblArquivosComErro()->isVisibleTo(editor()));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/EditorModelos.h"
 
 #include "app/AmostraEtiqueta.h"
+#include "app/ArrastoElementos.h"
 #include "app/Dialogos.h"
 #include "app/TabelaElementos.h"
 #include "app/VisaoEtiqueta.h"
@@ -211,20 +212,42 @@ void EditorModelos::montar()
         const DefinicaoLayout& d = m_modelo.definicao;
         if (!d.cartaUS && (d.paginaMm.width() <= 0 || d.paginaMm.height() <= 0))
             return {};
-        LayoutEtiqueta layout(d);
-        if (const TipoModelo* t = m_modelo.tipos.isEmpty() ? nullptr : &m_modelo.tipos[0];
-            t && (t->acaoCodigo == TiposEtiqueta::AcaoCodigo::Mostrar ||
-                  t->acaoCodigo == TiposEtiqueta::AcaoCodigo::Ocultar))
-            layout.definirVisivel(t->elementoCodigo, t->acaoCodigo == TiposEtiqueta::AcaoCodigo::Mostrar);
-        const int dpi = m_dpi > 0 ? m_dpi : DestinoImpressao::dpiPadraoPdf(d);
-        return AmostraEtiqueta::desenharParaImpressora(layout, registroDeAmostra(), dpi,
+        LayoutEtiqueta layout(definicaoDesenhada());
+        return AmostraEtiqueta::desenharParaImpressora(layout, registroDeAmostra(), dpiDesenho(),
                                                        QDate::currentDate());
     });
+    m_arrasto = new ArrastoElementos(
+        m_visao,
+        [this]() -> std::optional<DefinicaoLayout> {
+            if (m_embutido)
+                return std::nullopt;
+            return definicaoDesenhada();
+        },
+        [this] { return dpiDesenho(); }, this);
+    connect(m_arrasto, &ArrastoElementos::escolhido, m_tabela, &QTableWidget::selectRow);
+    connect(m_arrasto, &ArrastoElementos::movido, m_tabela, &TabelaElementos::moverCaixa);
 
     const QStringList impressoras = Impressoras::instaladas();
     m_cbbImpressora->addItems(impressoras);
     m_cbbImpressora->setCurrentIndex(Impressoras::indiceAtual(impressoras));
     atualizarImpressora();
+}
+
+DefinicaoLayout EditorModelos::definicaoDesenhada() const
+{
+    DefinicaoLayout d = m_modelo.definicao;
+    const TipoModelo t = m_modelo.tipos.value(m_tipo);
+    if (t.acaoCodigo == TiposEtiqueta::AcaoCodigo::Mostrar ||
+        t.acaoCodigo == TiposEtiqueta::AcaoCodigo::Ocultar)
+        for (Elemento& e : d.elementos)
+            if (e.nome.compare(t.elementoCodigo, Qt::CaseInsensitive) == 0)
+                e.visivel = t.acaoCodigo == TiposEtiqueta::AcaoCodigo::Mostrar;
+    return d;
+}
+
+int EditorModelos::dpiDesenho() const
+{
+    return m_dpi > 0 ? m_dpi : DestinoImpressao::dpiPadraoPdf(m_modelo.definicao);
 }
 
 void EditorModelos::atualizarImpressora()

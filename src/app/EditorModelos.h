@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QWidget>
 
+class ArrastoElementos;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -20,9 +21,9 @@ class VisaoEtiqueta;
 
 // "Modelos de etiqueta": the label models in a list — the program's own read-only, the shop's from its
 // folder — and the one chosen in editors: its page, band and elements, its type's name and EAN-13 rule,
-// with the label drawn beside them as it prints on the chosen printer. "Duplicar" makes an editable copy
-// under a new type name; "Salvar" writes the shop's model whole into its folder, once every check of the
-// model file passes. Nothing reaches the disk but through "Salvar".
+// with the label drawn beside them as it prints on the chosen printer, where elements can be dragged.
+// "Duplicar" makes an editable copy under a new type name; "Salvar" writes the shop's model whole into its
+// folder, once every check of the model file passes. Nothing reaches the disk but through "Salvar".
 class EditorModelos : public QWidget
 {
     Q_OBJECT
@@ -92,6 +93,9 @@ private:
     QString arquivoLivre(const QString& classe) const;
     bool nomeDeTipoUsado(const QString& nome) const;
     void aviso(const QString& texto, int tipo = 1) const;
+    // The layout as drawn: the type's rule on its barcode applied. The printer's resolution it is drawn at.
+    DefinicaoLayout definicaoDesenhada() const;
+    int dpiDesenho() const;
 
     ConjuntoModelos m_loja;
     QVector<Item> m_itens;
@@ -124,4 +128,5 @@ private:
     QPushButton* m_btnFechar = nullptr;
     QComboBox* m_cbbImpressora = nullptr;
     VisaoEtiqueta* m_visao = nullptr;
+    ArrastoElementos* m_arrasto = nullptr;
 };

@@ -224,3 +224,18 @@ bool TabelaElementos::removerSelecionado()
     emit alterado();
     return true;
 }
+
+void TabelaElementos::moverCaixa(int linha, const QPoint& canto)
+{
+    if (m_somenteLeitura || linha < 0 || linha >= rowCount())
+        return;
+    QTableWidgetItem* x = item(linha, ColX);
+    QTableWidgetItem* y = item(linha, ColY);
+    if (x->data(Qt::EditRole).toInt() == canto.x() && y->data(Qt::EditRole).toInt() == canto.y())
+        return;
+    m_preenchendo = true;
+    x->setData(Qt::EditRole, canto.x());
+    y->setData(Qt::EditRole, canto.y());
+    m_preenchendo = false;
+    emit alterado();
+}

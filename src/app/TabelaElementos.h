@@ -38,6 +38,8 @@ public:
 
     // A new element of that kind at the band's corner, with a name no other one has; its row is selected.
     void adicionar(TipoElemento tipo);
+    // Puts the box of row linha at canto (its size kept); one alterado() when it moved.
+    void moverCaixa(int linha, const QPoint& canto);
     // The selected row's element; false when none is selected.
     bool removerSelecionado();
 

@@ -131,17 +131,23 @@ QImage VisaoEtiqueta::imagemComMarcas() const
     return imagem;
 }
 
+QRectF VisaoEtiqueta::retanguloImagem() const
+{
+    if (m_desenho.imagem.isNull())
+        return {};
+    const QRect area = areaEtiqueta();
+    const QSizeF tamanho = QSizeF(m_desenho.imagem.size()).scaled(QSizeF(area.size()), Qt::KeepAspectRatio);
+    return QRectF(area.left() + (area.width() - tamanho.width()) / 2,
+                  area.top() + (area.height() - tamanho.height()) / 2, tamanho.width(), tamanho.height());
+}
+
 void VisaoEtiqueta::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRect area = areaEtiqueta();
     p.fillRect(rect().adjusted(0, 0, 0, -kAlturaLegenda), kFundo);
     if (m_desenho.imagem.isNull())
         return;
-    const QSizeF tamanho = QSizeF(m_desenho.imagem.size()).scaled(QSizeF(area.size()), Qt::KeepAspectRatio);
-    const QRectF destino(area.left() + (area.width() - tamanho.width()) / 2,
-                         area.top() + (area.height() - tamanho.height()) / 2, tamanho.width(),
-                         tamanho.height());
+    const QRectF destino = retanguloImagem();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(destino, m_desenho.imagem);
     p.translate(destino.topLeft());

@@ -38,6 +38,8 @@ public:
     // The label as on screen, with the view's marks (for a picture of the window, or a test).
     QImage imagemComMarcas() const;
     int redesenhos() const { return m_redesenhos; }
+    // Where the label's image is painted in the view; empty when there is none.
+    QRectF retanguloImagem() const;
     bool redesenhoPendente() const { return m_espera.isActive(); }
 
 protected:

@@ -206,6 +206,49 @@ private slots:
         }
     }
 
+    // An element dragged on the drawing moves its box by as many of the model's pixels as the mouse went
+    // over the label; a program's model does not move.
+    void arrastarElemento()
+    {
+        abrir();
+        escolher(kOrigem);
+        const auto arrastar = [this](QPoint de, QPoint para) {
+            QTest::mousePress(editor()->visao(), Qt::LeftButton, {}, de);
+            QTest::mouseMove(editor()->visao(), (de + para) / 2);
+            QTest::mouseMove(editor()->visao(), para);
+            QTest::mouseRelease(editor()->visao(), Qt::LeftButton, {}, para);
+        };
+        // A point of the page (the model's pixels) in the view, and a distance.
+        const auto naVisao = [this](QPointF pagina) {
+            editor()->visao()->redesenhar();
+            const QRectF r = editor()->visao()->retanguloImagem();
+            const double porPixel = 203 / 96.0 * r.width() / editor()->visao()->desenho().imagem.width();
+            return (r.topLeft() + pagina * porPixel).toPoint();
+        };
+        const DefinicaoLayout original = editor()->modelo().definicao;
+        const QPointF centro = QRectF(original.elementos[0].caixa).center() + original.banda.topLeft();
+        arrastar(naVisao(centro), naVisao(centro + QPointF(40, 0)));
+        QCOMPARE(editor()->modelo().definicao, original);
+        QVERIFY(!editor()->alterado());
+
+        duplicar(kOrigem, kCopia);
+        arrastar(naVisao(centro), naVisao(centro + QPointF(40, 20)));
+        const QRect caixa = editor()->modelo().definicao.elementos[0].caixa;
+        QVERIFY2(std::abs(caixa.x() - 43) <= 1 && std::abs(caixa.y() - 24) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(caixa.x()).arg(caixa.y())));
+        QCOMPARE(caixa.size(), original.elementos[0].caixa.size());
+        QCOMPARE(editor()->tabela()->currentRow(), 0);
+        QCOMPARE(editor()->tabela()->item(0, TabelaElementos::ColX)->data(Qt::EditRole).toInt(), caixa.x());
+        QVERIFY(editor()->alterado());
+        for (int i = 1; i < original.elementos.size(); ++i)
+            QCOMPARE(editor()->modelo().definicao.elementos[i], original.elementos[i]);
+
+        // Off every element: nothing moves.
+        const DefinicaoLayout movido = editor()->modelo().definicao;
+        arrastar(naVisao(QPointF(2, 2)), naVisao(QPointF(60, 60)));
+        QCOMPARE(editor()->modelo().definicao, movido);
+    }
+
     // The name of a copy: refused when empty or a type name of any model, the program's, the Zebra's or the
     // shop's; otherwise its file is named after it, inside the shop's folder, clear of the files there.
     void nomeDaCopia_data()

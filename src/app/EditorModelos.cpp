@@ -171,6 +171,7 @@ void EditorModelos::montar()
 
     m_cbbImpressora = new QComboBox;
     m_cbbImpressora->setObjectName(QStringLiteral("cbbImpressora"));
+    m_cbbImpressora->setPlaceholderText(QStringLiteral("Nenhuma impressora: resolução do PDF"));
     m_visao = new VisaoEtiqueta;
     m_visao->setObjectName(QStringLiteral("visaoModelo"));
     m_visao->setMinimumSize(280, 260);
@@ -289,7 +290,16 @@ void EditorModelos::carregar(const QString& arquivoEscolhido)
     for (int i = 0; i < m_itens.size(); ++i) {
         const Item& item = m_itens[i];
         const QString nome = item.modelo.tipos[item.tipo].nome.trimmed();
-        m_lista->addItem(item.embutido ? nome + QStringLiteral(" (do programa, somente leitura)") : nome);
+        auto* linha = new QListWidgetItem(item.embutido ? nome + QStringLiteral(" (do programa)") : nome);
+        if (item.embutido) {
+            linha->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            linha->setToolTip(
+                QStringLiteral("Modelo do programa: somente leitura. Use \"Duplicar\" para editar "
+                               "uma cópia."));
+        } else {
+            linha->setToolTip(QDir::toNativeSeparators(item.arquivo));
+        }
+        m_lista->addItem(linha);
         if (escolhido < 0 && !arquivoEscolhido.isEmpty() && item.arquivo == arquivoEscolhido)
             escolhido = i;
     }

@@ -78,6 +78,7 @@ void TabelaElementos::definir(const QVector<Elemento>& elementos, bool somenteLe
     m_originais.clear();
     for (const Elemento& e : elementos)
         acrescentarLinha(e);
+    resizeColumnsToContents();
     m_preenchendo = false;
 }
 

@@ -392,8 +392,7 @@ private slots:
     {
         abrir();
         escolher(kOrigem);
-        QVERIFY(editor()->lstModelos()->currentItem()->text().endsWith(
-            QStringLiteral("(do programa, somente leitura)")));
+        QCOMPARE(editor()->lstModelos()->currentItem()->text(), kOrigem + QStringLiteral(" (do programa)"));
         QVERIFY(!editor()->btnSalvar()->isVisibleTo(editor()));
         QVERIFY(!editor()->edtNomeTipo()->isEnabled());
         QVERIFY(!editor()->spnLarguraMm()->isEnabled());

@@ -107,7 +107,7 @@ void EditorModelos::montar()
     m_spnAltura->setObjectName(QStringLiteral("spnAlturaMm"));
     for (QDoubleSpinBox* s : {m_spnLargura, m_spnAltura}) {
         s->setRange(0, 1000);
-        s->setDecimals(1);
+        s->setDecimals(2);
         s->setSuffix(QStringLiteral(" mm"));
     }
     auto* pagina = new QHBoxLayout;

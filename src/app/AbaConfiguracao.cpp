@@ -1,8 +1,11 @@
 #include "app/AbaConfiguracao.h"
 
+#include "app/EditorModelos.h"
 #include "app/PainelBackup.h"
 #include "app/PainelCalibracao.h"
 #include "app/PainelImpressoraZebra.h"
+
+#include <QPushButton>
 
 AbaConfiguracao::AbaConfiguracao(QWidget* parent) : QWidget(parent)
 {
@@ -21,8 +24,27 @@ AbaConfiguracao::AbaConfiguracao(QWidget* parent) : QWidget(parent)
     m_calibracao = new PainelCalibracao(this);
     m_calibracao->setGeometry(24, 270, 482, 226);
 
+    m_btnModelos = new QPushButton(QStringLiteral("Modelos de etiqueta..."), this);
+    m_btnModelos->setObjectName(QStringLiteral("btnModelosEtiqueta"));
+    m_btnModelos->setGeometry(300, 198, 160, 32);
+    connect(m_btnModelos, &QPushButton::clicked, this, &AbaConfiguracao::abrirEditorModelos);
+
     setTabOrder(m_impressoraZebra, m_backup);
-    setTabOrder(m_backup, m_calibracao);
+    setTabOrder(m_backup, m_btnModelos);
+    setTabOrder(m_btnModelos, m_calibracao);
+}
+
+void AbaConfiguracao::abrirEditorModelos()
+{
+    if (!m_editorModelos) {
+        m_editorModelos = new EditorModelos(this);
+        connect(m_editorModelos, &EditorModelos::modelosAlterados, this, &AbaConfiguracao::modelosAlterados);
+    }
+    if (!m_editorModelos->isVisible())
+        m_editorModelos->carregar();
+    m_editorModelos->show();
+    m_editorModelos->raise();
+    m_editorModelos->activateWindow();
 }
 
 void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
@@ -30,4 +52,9 @@ void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const Crede
 {
     m_impressoraZebra->definirConexao(conexao);
     m_backup->definirBanco(configuracao, credenciais, conexao);
+}
+
+bool AbaConfiguracao::fecharEditorModelos()
+{
+    return !m_editorModelos || !m_editorModelos->isVisible() || m_editorModelos->close();
 }

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class EditorModelos;
 class FbConnection;
+class QPushButton;
 class PainelBackup;
 class PainelCalibracao;
 class PainelImpressoraZebra;
@@ -25,14 +27,28 @@ public:
     PainelImpressoraZebra* impressoraZebra() const { return m_impressoraZebra; }
     PainelBackup* backup() const { return m_backup; }
     PainelCalibracao* calibracao() const { return m_calibracao; }
+    QPushButton* btnModelosEtiqueta() const { return m_btnModelos; }
+    // The label model editor; null until "Modelos de etiqueta" is first clicked.
+    EditorModelos* editorModelos() const { return m_editorModelos; }
 
     // The database the printer setting, the backup and the restore work on.
     void definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
                       FbConnection* conexao);
+
+    // Opens the label model editor, reading the models anew, or brings it forward when it is open.
+    void abrirEditorModelos();
+    // Closes the editor, asking first about unsaved changes; false when the user keeps them.
+    bool fecharEditorModelos();
+
+signals:
+    // A shop's label model was saved.
+    void modelosAlterados();
 
 private:
     QWidget* m_areaLogo = nullptr;
     PainelImpressoraZebra* m_impressoraZebra = nullptr;
     PainelBackup* m_backup = nullptr;
     PainelCalibracao* m_calibracao = nullptr;
+    QPushButton* m_btnModelos = nullptr;
+    EditorModelos* m_editorModelos = nullptr;
 };

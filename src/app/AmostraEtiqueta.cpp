@@ -63,14 +63,34 @@ void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const L
                                      const QSize& area, const QDate& hoje)
 {
     const QRect etiqueta = Renderizador::etiquetaComPagina(layout.definicao());
-    // Where the label's own elements stand in the image.
-    const QPoint celula = Renderizador::primeiraEtiqueta(layout.definicao()).topLeft() - etiqueta.topLeft();
     // A label drawn smaller than this would lose its barcode's modules (the renderer then leaves the box
     // empty, as a printer too coarse for them would): it is drawn at this and shown scaled down.
     constexpr double kDpiMinimo = 150;
     const double escala =
         std::max(std::min(area.width() / double(etiqueta.width()), area.height() / double(etiqueta.height())),
                  kDpiMinimo / 96.0);
+    desenharNaEscala(d, layout, linha, escala, {}, DestinoImpressao::dpiPadraoPdf(layout.definicao()), hoje);
+}
+
+AmostraEtiqueta::Desenho AmostraEtiqueta::desenharParaImpressora(LayoutEtiqueta& layout,
+                                                                 const LinhaImpressao& linha, int dpi,
+                                                                 const QDate& hoje)
+{
+    Desenho d;
+    d.tamanho = linha.TAM;
+    DestinoImpressao destino;
+    destino.dpi = dpi;
+    desenharNaEscala(d, layout, linha, dpi / 96.0, destino, dpi, hoje);
+    return d;
+}
+
+void AmostraEtiqueta::desenharNaEscala(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha,
+                                       double escala, const DestinoImpressao& destino, int dpiModulos,
+                                       const QDate& hoje)
+{
+    const QRect etiqueta = Renderizador::etiquetaComPagina(layout.definicao());
+    // Where the label's own elements stand in the image.
+    const QPoint celula = Renderizador::primeiraEtiqueta(layout.definicao()).topLeft() - etiqueta.topLeft();
     const double dpi = 96.0 * escala;
     d.imagem = QImage(QSize(std::max(1, int(std::lround(etiqueta.width() * escala))),
                             std::max(1, int(std::lround(etiqueta.height() * escala)))),
@@ -83,11 +103,12 @@ void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const L
     uma.acrescentar(linha);
     {
         QPainter p(&d.imagem);
-        p.translate(-etiqueta.left() * escala, -etiqueta.top() * escala);
-        Renderizador::desenharPagina(p, layout, uma, 0, hoje);
+        // For a printer, the image starts at a whole dot: its pixels are the dots the page prints.
+        const QPointF canto = etiqueta.topLeft() * escala;
+        p.translate(destino.dpi > 0 ? -QPointF(std::floor(canto.x()), std::floor(canto.y())) : -canto);
+        Renderizador::desenharPagina(p, layout, uma, 0, hoje, destino);
     }
-    d.modulos =
-        ModuloCodigo::doLayout(layout.definicao(), linha, DestinoImpressao::dpiPadraoPdf(layout.definicao()));
+    d.modulos = ModuloCodigo::doLayout(layout.definicao(), linha, dpiModulos);
     const QTransform paraImagem = QTransform::fromScale(escala, escala);
     for (const QRectF& caixa : Renderizador::textosQueNaoCabem(layout, linha, hoje))
         d.textosQueNaoCabem.append(

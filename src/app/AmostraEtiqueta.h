@@ -5,6 +5,7 @@
 #include "labels/RegistroEtiqueta.h"
 #include "layouts/DespachoEtiquetas.h"
 #include "layouts/ImagensJanela.h"
+#include "layouts/engine/DestinoImpressao.h"
 #include "layouts/engine/ModuloCodigo.h"
 
 #include <QDate>
@@ -50,9 +51,18 @@ public:
     // least, for a view to scale down).
     Desenho desenhar(const Entrada& entrada, const QSize& area, const QDate& hoje);
 
+    // A layout of no listed type (a model being edited) with one print row, drawn as it prints on a
+    // printer of dpi: the image's pixels are that printer's dots, the barcodes' modules whole dots of it.
+    static Desenho desenharParaImpressora(LayoutEtiqueta& layout, const LinhaImpressao& linha, int dpi,
+                                          const QDate& hoje);
+
 private:
     void desenharLayout(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha, const QSize& area,
                         const QDate& hoje);
+    // escala: image pixels per layout pixel; destino: the printer whose dots the bars follow.
+    static void desenharNaEscala(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha,
+                                 double escala, const DestinoImpressao& destino, int dpiModulos,
+                                 const QDate& hoje);
     static void desenharZebra(Desenho& d, const LinhaImpressao& linha, bool comCodigo, const QImage& logo);
 
     GeradorEtiquetas::NumeroDoTamanho m_numero;

@@ -268,7 +268,7 @@ void TfrmRotulim::closeEvent(QCloseEvent* evento)
 bool TfrmRotulim::FormCloseQuery()
 {
     if (!m_detalhes->operacaoEmAberto())
-        return true;
+        return m_configuracaoAba->fecharEditorModelos();
     ExibirMensagem(QStringLiteral("Erro!"),
                    QStringLiteral("Sistema Rotulim tem operção em aberto, impossível ser fechado."),
                    {QStringLiteral("OK")}, 2);

@@ -34,6 +34,12 @@ void VisaoEtiqueta::definirFonte(std::function<AmostraEtiqueta::Entrada()> fonte
     agendar();
 }
 
+void VisaoEtiqueta::definirDesenhista(std::function<AmostraEtiqueta::Desenho()> desenhista)
+{
+    m_desenhista = std::move(desenhista);
+    agendar();
+}
+
 void VisaoEtiqueta::agendar()
 {
     m_espera.start();
@@ -44,7 +50,11 @@ void VisaoEtiqueta::redesenhar()
     m_espera.stop();
     ++m_redesenhos;
     const QSize area = areaEtiqueta().size() * devicePixelRatioF();
-    m_desenho = m_fonte ? m_amostra->desenhar(m_fonte(), area.expandedTo(QSize(1, 1)), QDate::currentDate())
+    if (m_desenhista)
+        m_desenho = m_desenhista();
+    else
+        m_desenho = m_fonte
+                        ? m_amostra->desenhar(m_fonte(), area.expandedTo(QSize(1, 1)), QDate::currentDate())
                         : AmostraEtiqueta::Desenho{};
     m_legenda->setText(legenda());
     update();
@@ -57,9 +67,11 @@ QString VisaoEtiqueta::legenda() const
                    ? QStringLiteral("Escolha o tipo da etiqueta para vê-la aqui.")
                    : m_desenho.modeloAusente;
     const QLocale local(QLocale::Portuguese, QLocale::Brazil);
-    QString texto = QStringLiteral("Tamanho %1 · %2 %3 ao gerar")
-                        .arg(m_desenho.tamanho, local.toString(m_desenho.total),
-                             m_desenho.total == 1 ? QStringLiteral("etiqueta") : QStringLiteral("etiquetas"));
+    QString texto = m_desenhista ? QStringLiteral("Amostra · tamanho %1").arg(m_desenho.tamanho)
+                                 : QStringLiteral("Tamanho %1 · %2 %3 ao gerar")
+                                       .arg(m_desenho.tamanho, local.toString(m_desenho.total),
+                                            m_desenho.total == 1 ? QStringLiteral("etiqueta")
+                                                                 : QStringLiteral("etiquetas"));
     for (const ModuloCodigo& m : m_desenho.modulos)
         texto += u'\n' + m.descricao();
     if (m_desenho.semLogo)
@@ -121,17 +133,23 @@ QImage VisaoEtiqueta::imagemComMarcas() const
     return imagem;
 }
 
+QRectF VisaoEtiqueta::retanguloImagem() const
+{
+    if (m_desenho.imagem.isNull())
+        return {};
+    const QRect area = areaEtiqueta();
+    const QSizeF tamanho = QSizeF(m_desenho.imagem.size()).scaled(QSizeF(area.size()), Qt::KeepAspectRatio);
+    return QRectF(area.left() + (area.width() - tamanho.width()) / 2,
+                  area.top() + (area.height() - tamanho.height()) / 2, tamanho.width(), tamanho.height());
+}
+
 void VisaoEtiqueta::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRect area = areaEtiqueta();
     p.fillRect(rect().adjusted(0, 0, 0, -kAlturaLegenda), kFundo);
     if (m_desenho.imagem.isNull())
         return;
-    const QSizeF tamanho = QSizeF(m_desenho.imagem.size()).scaled(QSizeF(area.size()), Qt::KeepAspectRatio);
-    const QRectF destino(area.left() + (area.width() - tamanho.width()) / 2,
-                         area.top() + (area.height() - tamanho.height()) / 2, tamanho.width(),
-                         tamanho.height());
+    const QRectF destino = retanguloImagem();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(destino, m_desenho.imagem);
     p.translate(destino.topLeft());

@@ -25,6 +25,9 @@ public:
     void definirFonte(std::function<AmostraEtiqueta::Entrada()> fonte,
                       GeradorEtiquetas::NumeroDoTamanho numeroConhecido = {});
 
+    // What is drawn instead: a label made by desenhista (a model being edited), shown as a sample.
+    void definirDesenhista(std::function<AmostraEtiqueta::Desenho()> desenhista);
+
     // A change: the label is drawn again after kEsperaMs.
     void agendar();
     // Draws the label now.
@@ -35,6 +38,8 @@ public:
     // The label as on screen, with the view's marks (for a picture of the window, or a test).
     QImage imagemComMarcas() const;
     int redesenhos() const { return m_redesenhos; }
+    // Where the label's image is painted in the view; empty when there is none.
+    QRectF retanguloImagem() const;
     bool redesenhoPendente() const { return m_espera.isActive(); }
 
 protected:
@@ -46,6 +51,7 @@ private:
     void desenharMarcas(QPainter& p, double escala) const;
 
     std::function<AmostraEtiqueta::Entrada()> m_fonte;
+    std::function<AmostraEtiqueta::Desenho()> m_desenhista;
     std::unique_ptr<AmostraEtiqueta> m_amostra;
     AmostraEtiqueta::Desenho m_desenho;
     QTimer m_espera;

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     }
     if (QByteArray(argv[1]) == "--listar") { // the label types that print through a layout, one per line
         for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos())
-            if (tipo.saida != TiposEtiqueta::Saida::Zebra)
+            if (!tipo.zebra())
                 std::printf("%s\n", qPrintable(tipo.nome));
         return 0;
     }

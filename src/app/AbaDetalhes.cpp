@@ -109,8 +109,7 @@ AbaDetalhes::AbaDetalhes(QWidget* parent) : QWidget(parent)
     m_cbbTipoEtiqueta = new QComboBox(this);
     m_cbbTipoEtiqueta->setObjectName(QStringLiteral("cbbTipoEtiqueta"));
     m_cbbTipoEtiqueta->setGeometry(129, 8, 421, 21);
-    for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos())
-        m_cbbTipoEtiqueta->addItem(tipo.nome);
+    preencherTipos();
     m_cbbTipoEtiqueta->setCurrentIndex(-1);
     vestirEditor(m_cbbTipoEtiqueta);
     criarLegenda(QStringLiteral("Tipo da Etiqueta:"), m_cbbTipoEtiqueta, 0);
@@ -487,7 +486,34 @@ void AbaDetalhes::preencherEditores()
         v.editor->setText(textoDe(valor(v.coluna)));
     m_preco->definirValor(valor(QStringLiteral("PRECO")));
 
-    const QString tipo = textoDe(valor(QStringLiteral("TIPO_ETQ")));
+    mostrarTipo(textoDe(valor(QStringLiteral("TIPO_ETQ"))));
+}
+
+void AbaDetalhes::preencherTipos()
+{
+    for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos())
+        m_cbbTipoEtiqueta->addItem(tipo.nome);
+}
+
+void AbaDetalhes::atualizarTipos()
+{
+    const QString atual = tipoEtiqueta();
+    const int antes = m_cbbTipoEtiqueta->currentIndex();
+    {
+        const QSignalBlocker bloqueio(m_cbbTipoEtiqueta);
+        m_cbbTipoEtiqueta->clear();
+        preencherTipos();
+        if (antes < 0 && m_tipoAusente.isEmpty())
+            m_cbbTipoEtiqueta->setCurrentIndex(-1);
+        else
+            mostrarTipo(atual);
+    }
+    if (m_cbbTipoEtiqueta->currentIndex() != antes)
+        emit m_cbbTipoEtiqueta->currentIndexChanged(m_cbbTipoEtiqueta->currentIndex());
+}
+
+void AbaDetalhes::mostrarTipo(const QString& tipo)
+{
     int indice = m_cbbTipoEtiqueta->findText(tipo);
     if (indice < 0 && !tipo.trimmed().isEmpty())
         for (int i = 0; i < m_cbbTipoEtiqueta->count() && indice < 0; ++i)

@@ -38,6 +38,9 @@ public:
     QPushButton* btnSalvar() const { return m_btnSalvar; }
     QPushButton* btnGera() const { return m_btnGera; }
     QComboBox* cbbTipoEtiqueta() const { return m_cbbTipoEtiqueta; }
+    // The type list again from the catalogue, after a model was saved: the type shown stays shown (or
+    // becomes missing when no model gives it any more).
+    void atualizarTipos();
     PainelImagem* painelImagem() const { return m_painelImagem; }
     VisaoEtiqueta* visaoEtiqueta() const { return m_visao; }
     // Where the label view finds the shop's logo.
@@ -106,6 +109,9 @@ private:
     ModeloEtiquetas& modelo() const;
     FbConnection& conexao() const;
     void preencherEditores();
+    void preencherTipos();
+    // Shows the record's type: its entry, or the type as missing.
+    void mostrarTipo(const QString& tipo);
     bool gravarEditores(const QHash<QString, int>& quantidades);
     void definirValor(const QString& coluna, const QVariant& valor);
     void cbbTipoEtiquetaChange();

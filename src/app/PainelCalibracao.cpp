@@ -63,9 +63,7 @@ PainelCalibracao::PainelCalibracao(QWidget* parent)
     legendar(this, QStringLiteral("Impressora:"), m_cbbImpressora);
     m_cbbTipoEtiqueta = criar<QComboBox>(this, "cbbTipoCalibracao", {140, 60, 330, 24});
     legendar(this, QStringLiteral("Etiqueta de teste:"), m_cbbTipoEtiqueta);
-    for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
-        if (!t.zebra())
-            m_cbbTipoEtiqueta->addItem(t.nome.trimmed());
+    atualizarTipos();
 
     m_edtHorizontal = criar<QLineEdit>(this, "edtDeslocamentoHorizontal", {140, 92, 70, 24});
     legendar(this, QStringLiteral("Horizontal (mm):"), m_edtHorizontal);
@@ -212,4 +210,16 @@ void PainelCalibracao::btnImprimirTesteClick()
                        .arg(destino.dpi)
                        .arg(EtiquetaCalibracao::modulo(layout->definicao(), destino.dpi).descricao()),
                    {QStringLiteral("OK")}, 0);
+}
+
+void PainelCalibracao::atualizarTipos()
+{
+    const QString atual = m_cbbTipoEtiqueta->currentText();
+    m_cbbTipoEtiqueta->clear();
+    for (const TiposEtiqueta::Tipo& t : TiposEtiqueta::todos())
+        if (!t.zebra())
+            m_cbbTipoEtiqueta->addItem(t.nome.trimmed());
+    const int indice = m_cbbTipoEtiqueta->findText(atual);
+    if (indice >= 0)
+        m_cbbTipoEtiqueta->setCurrentIndex(indice);
 }

@@ -30,6 +30,8 @@ public:
 
     // The installed printers, the system's default one chosen, and the saved settings.
     void carregar();
+    // The test label's type list again from the catalogue, the type chosen kept when it is still there.
+    void atualizarTipos();
 
     // Errors the user can mend are shown here and stop the click; other errors are raised to the caller.
     void btnSalvarClick();

@@ -9,6 +9,7 @@
 #include "app/GeracaoEtiquetas.h"
 #include "app/LocalizarEditor.h"
 #include "app/PainelBackup.h"
+#include "app/PainelCalibracao.h"
 #include "app/PainelImpressoraZebra.h"
 #include "app/PainelLogo.h"
 #include "app/Saida.h"
@@ -64,6 +65,12 @@ void TfrmRotulim::montarJanela()
     // A saved printer is what a later Zebra print finds in the configuration row.
     connect(m_configuracaoAba->impressoraZebra(), &PainelImpressoraZebra::impressoraSalva, this,
             [this](const QString& nome) { m_qryCONF.insert(QStringLiteral("IMP_ZEBRA"), nome); });
+    // A model saved in the editor is in every type list at once.
+    connect(m_configuracaoAba, &AbaConfiguracao::modelosAlterados, this, [this] {
+        CatalogoModelos::processo().recarregar();
+        m_detalhes->atualizarTipos();
+        m_configuracaoAba->calibracao()->atualizarTipos();
+    });
     m_pgcDados->addTab(m_listagem, QStringLiteral("Listagem"));
     m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
     m_pgcDados->addTab(m_configuracaoAba, QStringLiteral("Configuração"));
@@ -129,15 +136,15 @@ void TfrmRotulim::executarInicio()
     }
     // Without a database named nothing is attempted: an empty name would reach a server on this machine.
     if (Aparar(m_configuracao.pathBase).isEmpty())
-        throw ErroConfiguracao(QStringLiteral("O arquivo %1 não indica o banco de dados: a chave PATH_BASE da "
-                                              "seção [ROTULIM] está ausente ou vazia. Corrija o arquivo e abra "
-                                              "o sistema de novo.")
-                                   .arg(Configuracao::arquivo()));
+        throw ErroConfiguracao(
+            QStringLiteral("O arquivo %1 não indica o banco de dados: a chave PATH_BASE da "
+                           "seção [ROTULIM] está ausente ou vazia. Corrija o arquivo e abra "
+                           "o sistema de novo.")
+                .arg(Configuracao::arquivo()));
     // Before the connection opens: a restore must stay possible when the database does not open.
     m_configuracaoAba->definirBanco(m_configuracao, m_credenciais, &m_dm->FB);
-    EsperaAtiva::executar(
-        QStringLiteral("Conectando ao banco de dados %1...").arg(m_configuracao.pathBase),
-        [this] { m_dm->abrirConexao(m_configuracao, m_credenciais); });
+    EsperaAtiva::executar(QStringLiteral("Conectando ao banco de dados %1...").arg(m_configuracao.pathBase),
+                          [this] { m_dm->abrirConexao(m_configuracao, m_credenciais); });
 
     InicializarTamanhos();
     try {

@@ -6,9 +6,11 @@
 #include "TesteGui.h"
 #include "app/AbaConfiguracao.h"
 #include "app/EditorModelos.h"
+#include "app/PainelCalibracao.h"
 #include "app/TabelaElementos.h"
 #include "app/VisaoEtiqueta.h"
 #include "fixtures/ServidorCups.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "layouts/modelos/EscritorModelo.h"
 #include "layouts/modelos/LeitorModelo.h"
 #include "layouts/modelos/ModelosEmbutidos.h"
@@ -80,6 +82,8 @@ private slots:
         m_dados = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dados->isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dados->path()));
+        // The process's catalogue reads the shop's folder of this test, not the one of the test before.
+        CatalogoModelos::processo().recarregar();
         m_janela = std::make_unique<JanelaTeste>();
         QVERIFY2(mensagens().isEmpty(), qPrintable(mensagens().value(0).texto));
     }
@@ -148,6 +152,9 @@ private slots:
         QCOMPARE(lido.modelo->definicao.elementos[0].caixa, QRect(80, 4, 150, 24));
         QCOMPARE(*lido.modelo, editor()->modelo());
         QCOMPARE(alterados.count(), 1);
+        // Every type list of the window has it at once.
+        QVERIFY(m_janela->detalhes()->cbbTipoEtiqueta()->findText(kCopia) >= 0);
+        QVERIFY(aba()->calibracao()->cbbTipoEtiqueta()->findText(kCopia) >= 0);
         QVERIFY(!editor()->alterado());
         QCOMPARE(editor()->lstModelos()->currentItem()->text(), kCopia);
 

@@ -10,6 +10,7 @@
 #include "data/Tamanhos.h"
 #include "fixtures/BancoTeste.h"
 #include "fixtures/Decodificador.h"
+#include "fixtures/RasterPdf.h"
 #include "fixtures/ServidorCups.h"
 #include "fixtures/ServidorTeste.h"
 #include "labels/ErroEtiqueta.h"
@@ -18,7 +19,6 @@
 #include "printing/ImpressoraRaw.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -252,16 +252,12 @@ private slots:
         QCOMPARE(QFile::exists(pdf), arquivo);
         if (!arquivo)
             return;
-        QProcess gs;
-        gs.start(QStringLiteral("gs"),
-                 {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                  QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pgmraw"), QStringLiteral("-r203"),
-                  QStringLiteral("-sOutputFile=%1/p%d.pgm").arg(pasta.path()), pdf});
-        QVERIFY(gs.waitForFinished(60000) && gs.exitCode() == 0);
+        const QVector<QImage> paginas = rasterizarPdf(pdf, 203);
+        QCOMPARE(paginas.size(), 2);
         int lidos = 0;
-        for (int i = 1; i <= 2; ++i)
-            for (const CodigoLido& c : lerCodigos(QImage(pasta.filePath(QStringLiteral("p%1.pgm").arg(i))))) {
-                QCOMPARE(c.texto, g->linhas()[i - 1].COD_BARRAS);
+        for (int i = 0; i < paginas.size(); ++i)
+            for (const CodigoLido& c : lerCodigos(paginas[i])) {
+                QCOMPARE(c.texto, g->linhas()[i].COD_BARRAS);
                 ++lidos;
             }
         QCOMPARE(lidos, codigosNoPdf);

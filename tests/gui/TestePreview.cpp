@@ -5,6 +5,7 @@
 #include "data/Tamanhos.h"
 #include "fixtures/Decodificador.h"
 #include "fixtures/Pagina.h"
+#include "fixtures/RasterPdf.h"
 #include "fixtures/ServidorCups.h"
 #include "fixtures/ServidorTeste.h"
 #include "labels/Ean13.h"
@@ -96,14 +97,9 @@ QList<PaginaPdf> lerPdf(const QString& pdf)
         const auto r = m.next();
         paginas.append({QSizeF(r.captured(1).toDouble(), r.captured(2).toDouble()), {}});
     }
-    QTemporaryDir pasta;
-    executar(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-aa"), QStringLiteral("no"),
-              QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-gray"), pdf,
-              pasta.filePath(QStringLiteral("p"))});
-    QStringList imagens = QDir(pasta.path()).entryList({QStringLiteral("p-*.pgm")}, QDir::Files, QDir::Name);
+    const QVector<QImage> imagens = rasterizarPdf(pdf, 203);
     for (int i = 0; i < imagens.size() && i < paginas.size(); ++i)
-        for (const CodigoLido& c : lerCodigos(QImage(pasta.filePath(imagens[i]))))
+        for (const CodigoLido& c : lerCodigos(imagens[i]))
             paginas[i].codigos << c.texto;
     return paginas;
 }

@@ -490,7 +490,7 @@ private Q_SLOTS:
         conferirRecusa(
             {"--ref", "L1", "--pdf", caminho(QStringLiteral("loja.pdf"))}, 3,
             QStringLiteral("A referência L1: O modelo de etiqueta \"%1\" não foi encontrado: restaure o "
-                           "arquivo %1.json em %2.")
+                           "arquivo Loja_40_x_25.json em %2.")
                 .arg(kTipoLoja, m_loja->pasta()),
             true);
     }

@@ -98,7 +98,7 @@ private Q_SLOTS:
         JanelaTeste janela(registroDaLoja);
         abrirRegistro(janela);
         const QString mensagem = QStringLiteral("O modelo de etiqueta \"%1\" não foi encontrado: restaure o "
-                                                "arquivo %1.json em %2.")
+                                                "arquivo Loja_40_x_25.json em %2.")
                                      .arg(kLoja, loja.pasta());
         QComboBox* tipos = janela.detalhes()->cbbTipoEtiqueta();
         QCOMPARE(tipos->currentIndex(), -1);

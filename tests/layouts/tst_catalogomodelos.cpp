@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(
             CatalogoModelos::mensagemAusente(QStringLiteral("Loja 40 x 25")),
             QStringLiteral("O modelo de etiqueta \"Loja 40 x 25\" não foi encontrado: restaure o arquivo "
-                           "Loja 40 x 25.json em %1.")
+                           "Loja_40_x_25.json em %1.")
                 .arg(loja.pasta()));
         loja.remover(QStringLiteral("loja.json"));
         CatalogoModelos::processo().recarregar();

@@ -1,5 +1,7 @@
 #include "layouts/modelos/CatalogoModelos.h"
 
+#include "layouts/modelos/EdicaoModelo.h"
+
 #include "layouts/modelos/ModelosEmbutidos.h"
 
 #include <QDir>
@@ -105,8 +107,9 @@ QString CatalogoModelos::mensagemAusente(const QString& tipo)
     const QString casa = QDir::toNativeSeparators(QDir::homePath());
     if (pasta.startsWith(casa + QDir::separator()))
         pasta = QLatin1Char('~') + pasta.mid(casa.size());
-    return QStringLiteral("O modelo de etiqueta \"%1\" não foi encontrado: restaure o arquivo %1.json em %2.")
-        .arg(tipo.trimmed(), pasta);
+    // The file is named as the editor names a model's file: a model made there is restored by that name.
+    return QStringLiteral("O modelo de etiqueta \"%1\" não foi encontrado: restaure o arquivo %2.json em %3.")
+        .arg(tipo.trimmed(), EdicaoModelo::classeDoNome(tipo), pasta);
 }
 
 std::shared_ptr<const CatalogoModelos::Retrato> CatalogoModelos::ler(const QString& pasta)

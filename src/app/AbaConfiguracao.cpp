@@ -4,6 +4,7 @@
 #include "app/PainelBackup.h"
 #include "app/PainelCalibracao.h"
 #include "app/PainelImpressoraZebra.h"
+#include "data/FbConnection.h"
 
 #include <QPushButton>
 
@@ -39,6 +40,16 @@ void AbaConfiguracao::abrirEditorModelos()
     if (!m_editorModelos) {
         m_editorModelos = new EditorModelos(this);
         connect(m_editorModelos, &EditorModelos::modelosAlterados, this, &AbaConfiguracao::modelosAlterados);
+        // Records keep their type by name: a renamed type is asked about while records have the old one.
+        m_editorModelos->definirContagemRegistros([this](const QString& tipo) {
+            if (!m_conexao || !m_conexao->isOpen())
+                return 0;
+            FbResultSet rs =
+                m_conexao->query(QStringLiteral("SELECT COUNT(*) FROM ETQ WHERE TRIM(TIPO_ETQ) = ?"), {tipo});
+            const int registros = rs.next() ? rs.value(0).toInt() : 0;
+            rs.close();
+            return registros;
+        });
     }
     if (!m_editorModelos->isVisible())
         m_editorModelos->carregar();
@@ -50,6 +61,7 @@ void AbaConfiguracao::abrirEditorModelos()
 void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const Credenciais& credenciais,
                                    FbConnection* conexao)
 {
+    m_conexao = conexao;
     m_impressoraZebra->definirConexao(conexao);
     m_backup->definirBanco(configuracao, credenciais, conexao);
 }

@@ -51,4 +51,5 @@ private:
     PainelCalibracao* m_calibracao = nullptr;
     QPushButton* m_btnModelos = nullptr;
     EditorModelos* m_editorModelos = nullptr;
+    FbConnection* m_conexao = nullptr;
 };

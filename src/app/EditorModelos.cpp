@@ -497,6 +497,8 @@ void EditorModelos::btnSalvarClick()
               2);
         return;
     }
+    if (!podeRenomear())
+        return;
     QString erro;
     if (!QDir().mkpath(pasta)) {
         aviso(QStringLiteral("Não foi possível criar a pasta dos modelos da loja (%1).")
@@ -512,6 +514,31 @@ void EditorModelos::btnSalvarClick()
     const QString arquivo = m_arquivo;
     carregar(arquivo);
     emit modelosAlterados();
+}
+
+bool EditorModelos::podeRenomear() const
+{
+    const Item& salvo = m_itens[m_atual];
+    if (salvo.novo || !m_contarRegistros)
+        return true;
+    const QString antigo = salvo.modelo.tipos.value(salvo.tipo).nome.trimmed();
+    const QString novo = m_modelo.tipos.value(m_tipo).nome.trimmed();
+    if (antigo == novo)
+        return true;
+    const int registros = m_contarRegistros(antigo);
+    if (registros <= 0)
+        return true;
+    const QString quantos = registros == 1 ? QStringLiteral("1 registro usa")
+                                           : QStringLiteral("%1 registros usam").arg(registros);
+    return Dialogos::exibir(
+               {kTitulo,
+                QStringLiteral(
+                    "%1 o tipo \"%2\". Com o novo nome \"%3\", esses registros ficarão sem modelo "
+                    "de etiqueta e nada será impresso para eles até que recebam outro tipo.\r\n\r\n"
+                    "Para manter os dois tipos, use \"Duplicar\". Deseja renomear assim mesmo?")
+                    .arg(quantos, antigo, novo),
+                {QStringLiteral("Renomear"), QStringLiteral("Cancelar")},
+                3}) == 0;
 }
 
 bool EditorModelos::podeSair()

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class ArrastoElementos;
 class QCheckBox;
@@ -33,6 +34,13 @@ public:
 
     // Where the shop's own models are: $XDG_DATA_HOME/rotulim/modelos.
     static QString pastaDaLoja();
+
+    // How many records are of a label type; set by whoever holds the database. Without it a saved model's
+    // type is renamed without asking.
+    void definirContagemRegistros(std::function<int(const QString& tipo)> contar)
+    {
+        m_contarRegistros = std::move(contar);
+    }
 
     // Reads the models again and shows the first (or the one of that file).
     void carregar(const QString& arquivoEscolhido = {});
@@ -92,6 +100,8 @@ private:
     ConjuntoModelos outros() const;
     QString arquivoLivre(const QString& classe) const;
     bool nomeDeTipoUsado(const QString& nome) const;
+    // A saved model's type renamed while records are of the old name: asks first. False: keep editing.
+    bool podeRenomear() const;
     void aviso(const QString& texto, int tipo = 1) const;
     // The layout as drawn: the type's rule on its barcode applied. The printer's resolution it is drawn at.
     DefinicaoLayout definicaoDesenhada() const;
@@ -108,6 +118,7 @@ private:
     bool m_preenchendo = false;
     QStringList m_erros;
     int m_dpi = 0;
+    std::function<int(const QString&)> m_contarRegistros;
 
     QListWidget* m_lista = nullptr;
     QLabel* m_lblArquivosComErro = nullptr;

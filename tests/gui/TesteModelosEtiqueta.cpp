@@ -445,6 +445,54 @@ private slots:
         QVERIFY(editor()->edtNomeTipo()->isEnabled());
     }
 
+    // A saved model's type renamed while records are of it: asked first, with their count; "Cancelar" writes
+    // nothing and keeps the edit, "Renomear" saves. With no record of the old name nothing is asked.
+    void renomearTipoUsado()
+    {
+        QVERIFY(QDir().mkpath(pasta()));
+        ModeloLayout loja = ModelosEmbutidos::conjunto().modelos().first().modelo;
+        loja.tipos = {loja.tipos[0]};
+        loja.tipos[0].nome = QStringLiteral("Balcão");
+        loja.definicao.classe = QStringLiteral("Loja");
+        const QString arquivo = pasta() + QStringLiteral("/Loja.json");
+        QVERIFY(EscritorModelo::gravar(loja, arquivo, nullptr));
+        for (int id : {1, 2})
+            m_janela->fb().execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, TIPO_ETQ, LOGO) "
+                                                  "VALUES (?, 'B1', 'Azul', 'Balcão', 'N')"),
+                                   {id});
+        const auto nomeNoArquivo = [&arquivo] {
+            return LeitorModelo::lerArquivo(arquivo).modelo->tipos[0].nome;
+        };
+
+        abrir();
+        escolher(QStringLiteral("Balcão"));
+        editor()->edtNomeTipo()->setText(QStringLiteral("Balcão Novo"));
+        m_janela->dialogos.setProximaResposta(1); // "Cancelar"
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 1);
+        QCOMPARE(
+            mensagens()[0].texto,
+            QStringLiteral("2 registros usam o tipo \"Balcão\". Com o novo nome \"Balcão Novo\", esses "
+                           "registros ficarão sem modelo de etiqueta e nada será impresso para eles até que "
+                           "recebam outro tipo.\r\n\r\nPara manter os dois tipos, use \"Duplicar\". "
+                           "Deseja renomear assim mesmo?"));
+        QCOMPARE(mensagens()[0].botoes, QStringList({"Renomear", "Cancelar"}));
+        QCOMPARE(nomeNoArquivo(), QStringLiteral("Balcão"));
+        QVERIFY(editor()->alterado());
+
+        m_janela->dialogos.setProximaResposta(0); // "Renomear"
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 2);
+        QCOMPARE(nomeNoArquivo(), QStringLiteral("Balcão Novo"));
+        QVERIFY(!editor()->alterado());
+
+        // No record is of "Balcão Novo": renamed again without a question.
+        editor()->edtNomeTipo()->setText(QStringLiteral("Balcão 3"));
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 2);
+        QCOMPARE(nomeNoArquivo(), QStringLiteral("Balcão 3"));
+    }
+
     // Leaving with unsaved changes (closing the editor or the program, choosing another model) asks
     // first; kept, the editor stays as it was; discarded, nothing of them is on disk or shown again.
     void sairSemSalvar()

@@ -7,9 +7,9 @@
 #include "app/VisaoEtiqueta.h"
 #include "labels/TiposEtiqueta.h"
 #include "layouts/engine/LayoutEtiqueta.h"
+#include "layouts/modelos/CatalogoModelos.h"
 #include "layouts/modelos/EdicaoModelo.h"
 #include "layouts/modelos/EscritorModelo.h"
-#include "layouts/modelos/ModelosEmbutidos.h"
 #include "printing/Impressoras.h"
 #include "printing/ResolucaoImpressora.h"
 
@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,12 +62,6 @@ EditorModelos::EditorModelos(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("EditorModelos"));
     setWindowTitle(kTitulo);
     montar();
-}
-
-QString EditorModelos::pastaDaLoja()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/rotulim/modelos");
 }
 
 void EditorModelos::montar()
@@ -261,10 +254,11 @@ void EditorModelos::atualizarImpressora()
 void EditorModelos::carregar(const QString& arquivoEscolhido)
 {
     // The shop's models as the program lists them; a file that cannot be read is named with its messages.
-    m_loja = ModelosEmbutidos::conjunto();
+    // The same base as the type lists': a shop file the window leaves out is left out here too.
+    m_loja = CatalogoModelos::baseDaLoja();
     const int embutidos = int(m_loja.modelos().size());
     const qsizetype errosEmbutidos = m_loja.erros().size();
-    m_loja.carregarPasta(pastaDaLoja());
+    m_loja.carregarPasta(CatalogoModelos::pastaDaLoja());
     const QStringList deixados = m_loja.erros().mid(errosEmbutidos);
     m_lblArquivosComErro->setText(QStringLiteral("Deixados de fora da lista:\n") + deixados.join(u'\n'));
     m_lblArquivosComErro->setVisible(!deixados.isEmpty());
@@ -422,7 +416,7 @@ bool EditorModelos::nomeDeTipoUsado(const QString& nome) const
 
 QString EditorModelos::arquivoLivre(const QString& classe) const
 {
-    const QDir pasta(pastaDaLoja());
+    const QDir pasta(CatalogoModelos::pastaDaLoja());
     const auto usado = [this, &pasta](const QString& c) {
         if (QFileInfo::exists(pasta.filePath(c + QStringLiteral(".json"))))
             return true;
@@ -462,7 +456,8 @@ void EditorModelos::btnDuplicarClick()
     Item copia;
     copia.modelo = EdicaoModelo::copia(origem.modelo, origem.tipo, nome);
     copia.modelo.definicao.classe = arquivoLivre(copia.modelo.definicao.classe);
-    copia.arquivo = QDir(pastaDaLoja()).filePath(copia.modelo.definicao.classe + QStringLiteral(".json"));
+    copia.arquivo = QDir(CatalogoModelos::pastaDaLoja())
+                        .filePath(copia.modelo.definicao.classe + QStringLiteral(".json"));
     copia.novo = true;
     m_alterado = false; // already asked
     m_preenchendo = true;
@@ -490,7 +485,7 @@ void EditorModelos::btnSalvarClick()
         return;
     }
     // Only ever a file of the shop's folder, named after a class made of letters, digits and "_".
-    const QString pasta = pastaDaLoja();
+    const QString pasta = CatalogoModelos::pastaDaLoja();
     if (QFileInfo(m_arquivo).absolutePath() != QFileInfo(pasta).absoluteFilePath()) {
         aviso(QStringLiteral("O modelo não foi salvo: %1 não fica na pasta dos modelos da loja (%2).")
                   .arg(QDir::toNativeSeparators(m_arquivo), QDir::toNativeSeparators(pasta)),

@@ -32,9 +32,6 @@ class EditorModelos : public QWidget
 public:
     explicit EditorModelos(QWidget* parent = nullptr);
 
-    // Where the shop's own models are: $XDG_DATA_HOME/rotulim/modelos.
-    static QString pastaDaLoja();
-
     // How many records are of a label type; set by whoever holds the database. Without it a saved model's
     // type is renamed without asking.
     void definirContagemRegistros(std::function<int(const QString& tipo)> contar)

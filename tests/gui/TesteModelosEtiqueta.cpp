@@ -433,12 +433,18 @@ private slots:
         QVERIFY(ruim.open(QIODevice::WriteOnly));
         ruim.write(EscritorModelo::json(loja).replace("\"formato\": 1", "\"formato\": 1, \"cor\": 2"));
         ruim.close();
+        // A Zebra type's name: left out here as in the window's type lists.
+        ModeloLayout zebra = loja;
+        zebra.tipos[0].nome = QStringLiteral("60 x 30 - Com Código Barras - ZEBRA");
+        QVERIFY(EscritorModelo::gravar(zebra, pasta() + QStringLiteral("/Zebra.json"), nullptr));
 
         abrir();
         QVERIFY(editor()->lblArquivosComErro()->isVisibleTo(editor()));
         QCOMPARE(editor()->lblArquivosComErro()->text(),
                  QStringLiteral(
-                     "Deixados de fora da lista:\n%1/Ruim.json, linha 2, campo cor: campo desconhecido.")
+                     "Deixados de fora da lista:\n%1/Ruim.json, linha 2, campo cor: campo desconhecido.\n"
+                     "%1/Zebra.json, linha 7, campo tipos[0].nome: o tipo \"60 x 30 - Com Código "
+                     "Barras - ZEBRA\" já é um tipo do programa.")
                      .arg(pasta()));
         escolher(QStringLiteral("Balcão"));
         QVERIFY(editor()->btnSalvar()->isVisibleTo(editor()));

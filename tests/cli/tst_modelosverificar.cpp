@@ -1,30 +1,20 @@
 // "rotulim-db modelos verificar": a label model file checked before it is installed, through the real
 // program, with the loader's messages and its exit codes.
 
+#include "fixtures/ExecucaoPrograma.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Resultado
-{
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
+using Resultado = ExecucaoPrograma;
 
 Resultado rodar(const QStringList& argumentos)
 {
-    QProcess processo;
-    processo.start(QStringLiteral(ROTULIM_DB), argumentos);
-    if (!processo.waitForFinished(60000))
-        return {};
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromUtf8(processo.readAllStandardOutput()),
-            QString::fromUtf8(processo.readAllStandardError())};
+    return ExecucaoPrograma::rodar(QStringLiteral(ROTULIM_DB), argumentos);
 }
 
 // A model for a 40 x 25 roll with the pieces each row changes on their own lines.

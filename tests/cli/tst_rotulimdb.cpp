@@ -5,13 +5,13 @@
 #include "data/FbError.h"
 #include "data/Tdm.h"
 #include "fixtures/BancoTeste.h"
+#include "fixtures/ExecucaoPrograma.h"
 #include "fixtures/ServidorTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,29 +19,16 @@
 
 namespace {
 
-struct Resultado
-{
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
+using Resultado = ExecucaoPrograma;
 
 // rotulim-db with its own home: settings in <raiz>/config, data in <raiz>/dados.
 Resultado rodar(const QTemporaryDir& raiz, const QStringList& argumentos)
 {
-    QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("HOME"), raiz.path());
     ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), raiz.path() + QStringLiteral("/config"));
     ambiente.insert(QStringLiteral("XDG_DATA_HOME"), raiz.path() + QStringLiteral("/dados"));
-    processo.setProcessEnvironment(ambiente);
-    processo.setWorkingDirectory(raiz.path());
-    processo.start(QStringLiteral(ROTULIM_DB), argumentos);
-    if (!processo.waitForFinished(60000))
-        return {};
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromUtf8(processo.readAllStandardOutput()),
-            QString::fromUtf8(processo.readAllStandardError())};
+    return ExecucaoPrograma::rodar(QStringLiteral(ROTULIM_DB), argumentos, 60000, ambiente, raiz.path());
 }
 
 QByteArray conteudo(const QString& caminho)

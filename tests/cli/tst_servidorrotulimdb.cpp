@@ -7,34 +7,23 @@
 #include "data/FbServicos.h"
 #include "fixtures/BancoTeste.h"
 #include "fixtures/ConteudoBanco.h"
+#include "fixtures/ExecucaoPrograma.h"
 #include "fixtures/ServidorTeste.h"
 #include "fixtures/UsuarioLoja.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 #include <unistd.h>
 
 namespace {
 
-struct Resultado
-{
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
+using Resultado = ExecucaoPrograma;
 
 Resultado rodar(const QStringList& argumentos)
 {
-    QProcess processo;
-    processo.start(QStringLiteral(ROTULIM_DB), argumentos);
-    if (!processo.waitForFinished(120000))
-        return {};
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromUtf8(processo.readAllStandardOutput()),
-            QString::fromUtf8(processo.readAllStandardError())};
+    return ExecucaoPrograma::rodar(QStringLiteral(ROTULIM_DB), argumentos, 120000);
 }
 
 // SYSDBA's password as Debian's package keeps it in /etc/firebird/3.0/SYSDBA.password.

@@ -10,21 +10,19 @@
 //
 // Prints "clique_ms=N idas_e_voltas=N etiquetas=N".
 
+#include "AberturaPelaLista.h"
 #include "DialogosFalsos.h"
 #include "Previews.h"
 #include "TesteGui.h"
 #include "app/AbaDetalhes.h"
-#include "app/AbaListagem.h"
 #include "app/AplicacaoRotulim.h"
 #include "app/GeracaoEtiquetas.h"
 #include "app/LocalizarEditor.h"
 #include "app/TfrmRotulim.h"
 #include "data/AmbienteFirebird.h"
-#include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
 #include "fixtures/ReleRede.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,21 +90,10 @@ int main(int argc, char** argv)
 
     // The record found on the list and opened, one label of each size typed.
     const QString ref = QString::fromLocal8Bit(argv[4]);
-    AbaListagem& lista = *janela.listagem();
-    lista.cbbCampoBusca()->setCurrentText(QStringLiteral("Referência"));
-    lista.edtPesquisa()->setText(ref);
-    clicarComoUsuario(lista.btnPesquisa());
-    const ModeloEtiquetas& modelo = *janela.qryETQ();
-    int achada = -1;
-    for (int linha = 0; linha < modelo.rowCount() && achada < 0; ++linha)
-        if (modelo.valor(linha, QStringLiteral("REF")).toString().trimmed() == ref)
-            achada = linha;
-    if (achada < 0) {
+    if (!abrirPelaLista(janela, ref)) {
         std::fprintf(stderr, "registro não encontrado: %s\n", qPrintable(ref));
         return 1;
     }
-    lista.irParaLinha(achada);
-    lista.dbgListagemDblClick();
     for (const TTamanho& t : Tamanhos)
         if (auto* editor =
                 qobject_cast<QLineEdit*>(localizarEditor(&janela, CatalogoTamanhos::nomeEditor(t))))

@@ -8,21 +8,19 @@
 // "etiqueta REF TAMANHO NUMERO" (tab-separated); "erro TEXTO" for a message the user would have seen (the
 // process then ends with 1); "geracoes N" at the end. After "pronto" it waits for a line on standard input:
 // "INICIO FIM", both in milliseconds since the epoch; it generates at least once, then until FIM.
+#include "AberturaPelaLista.h"
 #include "DialogosFalsos.h"
 #include "PlanoConcorrencia.h"
 #include "Previews.h"
 #include "TesteGui.h"
 #include "app/AbaDetalhes.h"
-#include "app/AbaListagem.h"
 #include "app/AplicacaoRotulim.h"
 #include "app/GeracaoEtiquetas.h"
 #include "app/LocalizarEditor.h"
 #include "app/TfrmRotulim.h"
 #include "data/AmbienteFirebird.h"
-#include "data/ModeloEtiquetas.h"
 #include "data/Tamanhos.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,25 +78,13 @@ int main(int argc, char** argv)
             PlanoConcorrencia::pedido(dono, QDateTime::currentMSecsSinceEpoch() - inicio, geracoes, sorte);
         // The reference searched on the list, the window's record of it opened, its quantities typed over
         // the stored ones.
-        AbaListagem& lista = *janela.listagem();
-        lista.cbbCampoBusca()->setCurrentText(QStringLiteral("Referência"));
-        lista.edtPesquisa()->setText(pedido.ref);
-        clicarComoUsuario(lista.btnPesquisa());
-        const ModeloEtiquetas& modelo = *janela.qryETQ();
-        int achada = -1;
-        for (int linha = 0; linha < modelo.rowCount(); ++linha)
-            if (modelo.valor(linha, QStringLiteral("REF")).toString().trimmed() == pedido.ref &&
-                modelo.valor(linha, QStringLiteral("COR")).toString().trimmed() ==
-                    PlanoConcorrencia::kCorJanela)
-                achada = linha;
+        const bool achado = abrirPelaLista(janela, pedido.ref, PlanoConcorrencia::kCorJanela);
         if (!dialogos.mensagens().isEmpty())
             return falhou(dialogos);
-        if (achada < 0) {
+        if (!achado) {
             escrever(QStringLiteral("erro\tregistro ausente: %1").arg(pedido.ref));
             return 1;
         }
-        lista.irParaLinha(achada);
-        lista.dbgListagemDblClick();
         for (const TTamanho& t : Tamanhos)
             if (auto* editor =
                     qobject_cast<QLineEdit*>(localizarEditor(&janela, CatalogoTamanhos::nomeEditor(t))))

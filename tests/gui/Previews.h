@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPrinter>
 
 // The label previews on screen, and closing them all (their windows delete themselves on close).
 inline QList<PreviewEtiquetas*> previews()
@@ -20,4 +21,13 @@ inline void fecharPreviews()
     for (PreviewEtiquetas* p : previews())
         p->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The first preview printed to a PDF file, as the print dialog hands it over when the user prints to a file.
+inline ImpressaoEtiquetas::Resultado imprimirEmPdf(const QString& arquivo)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(arquivo);
+    return previews().value(0)->imprimirEm(impressora);
 }

@@ -18,7 +18,6 @@
 #include "printing/CalibracaoImpressoras.h"
 #include "printing/ImpressoraRaw.h"
 
-#include <QPrinter>
 #include <QTemporaryDir>
 
 namespace {
@@ -228,11 +227,8 @@ private slots:
         dialogos.limpar();
 
         // What the print dialog hands the preview when the user prints to a file.
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = pasta.filePath(QStringLiteral("etiquetas.pdf"));
-        impressora.setOutputFileName(pdf);
-        previews()[0]->imprimirEm(impressora);
+        imprimirEmPdf(pdf);
         qunsetenv("XDG_CONFIG_HOME");
 
         if (resposta < 0) {

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -257,11 +256,8 @@ private slots:
         selecionarTudo(*janela);
         janela->clicar(QStringLiteral("btnGeraLote"));
         QCOMPARE(previews().size(), 1);
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
         const QString daJanela = pasta.filePath(QStringLiteral("janela.pdf"));
-        impressora.setOutputFileName(daJanela);
-        previews()[0]->imprimirEm(impressora);
+        imprimirEmPdf(daJanela);
         fecharPreviews();
         // The embedded engine lets one program at a time have the database.
         janela->janela.reset();
@@ -372,11 +368,8 @@ private slots:
 
         // Printed to a file at the PDF's usual resolution for roll labels.
         QTemporaryDir pasta;
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
         const QString arquivo = pasta.filePath(QStringLiteral("fotos.pdf"));
-        impressora.setOutputFileName(arquivo);
-        previews()[0]->imprimirEm(impressora);
+        imprimirEmPdf(arquivo);
         QFile pdf(arquivo);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray conteudo = pdf.readAll();

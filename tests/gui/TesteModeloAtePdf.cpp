@@ -22,7 +22,6 @@
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPainterPath>
-#include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -180,11 +179,8 @@ private slots:
         QCOMPARE(semMensagens(), QString());
         QCOMPARE(previews().size(), 1);
         QTemporaryDir saida;
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = saida.filePath(QStringLiteral("etiquetas.pdf"));
-        impressora.setOutputFileName(pdf);
-        previews()[0]->imprimirEm(impressora);
+        QCOMPARE(imprimirEmPdf(pdf), ImpressaoEtiquetas::Resultado::Impresso);
         fecharPreviews();
         QCOMPARE(semMensagens(), QString());
 

@@ -4,15 +4,22 @@
 #include "JanelaTeste.h"
 #include "Previews.h"
 #include "TesteGui.h"
+#include "app/AbaConfiguracao.h"
 #include "app/AbaListagem.h"
+#include "app/PainelCalibracao.h"
 #include "app/VisaoEtiqueta.h"
 #include "data/Tamanhos.h"
+#include "fixtures/Decodificador.h"
 #include "fixtures/ModelosLoja.h"
+#include "fixtures/RasterPdf.h"
+#include "fixtures/ServidorCups.h"
+#include "layouts/engine/EtiquetaCalibracao.h"
 #include "layouts/engine/TrabalhoEtiquetas.h"
 #include "layouts/modelos/CatalogoModelos.h"
 
 #include <QComboBox>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -87,6 +94,63 @@ private Q_SLOTS:
         QCOMPARE(trabalho.linhas()[0].COD_BARRAS, numero.trimmed());
         // The type's name stays as it was in the record.
         QCOMPARE(janela.consultar(QStringLiteral("SELECT TIPO_ETQ FROM ETQ WHERE ID = 1")).toString(), kLoja);
+    }
+
+    // "Gerar Etiquetas" on the list prints a shop model's records in a preview of their own, beside a
+    // program's type; the calibration label of the shop's type goes out on the model's page.
+    void loteECalibracao()
+    {
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY2(cups->criarFilaRaw(QStringLiteral("Termica")), qPrintable(cups->motivo()));
+        cups->definirPadrao(QStringLiteral("Termica"));
+        const ModelosLoja loja;
+        loja.escrever(QStringLiteral("loja.json"), ModelosLoja::modelo(kLoja));
+        CatalogoModelos::processo().recarregar();
+        JanelaTeste janela([](FbConnection& fb) {
+            registroDaLoja(fb);
+            fb.execute(QStringLiteral("INSERT INTO ETQ (ID, REF, COR, MODELO, LOGO, Q40, TIPO_ETQ) VALUES "
+                                      "(2, 'P2', 'Preto', 'Bota', 'N', 1, '60 x 30 - Com Código Barras')"));
+        });
+        janela->listagem()->btnPesquisaClick();
+        QTableView* grade = janela->listagem()->dbgListagem();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_A, Qt::ControlModifier);
+        janela.clicar(QStringLiteral("btnGeraLote"));
+        QVERIFY2(janela.dialogos.mensagens().isEmpty(),
+                 qPrintable(janela.dialogos.mensagens().value(0).texto));
+        QCOMPARE(previews().size(), 2);
+        const PreviewEtiquetas* daLoja = nullptr;
+        for (const PreviewEtiquetas* p : previews())
+            if (p->trabalho().tipo() == kLoja)
+                daLoja = p;
+        QVERIFY(daLoja);
+        QCOMPARE(daLoja->trabalho().definicao().paginaMm, QSizeF(40, 25));
+        QCOMPARE(daLoja->trabalho().linhas().size(), 2);
+        QCOMPARE(daLoja->trabalho().linhas()[0].REF, QStringLiteral("L1"));
+        fecharPreviews();
+
+        PainelCalibracao* calibracao = janela->configuracaoAba()->calibracao();
+        calibracao->cbbTipoEtiqueta()->setCurrentIndex(calibracao->cbbTipoEtiqueta()->findText(kLoja));
+        QCOMPARE(calibracao->cbbTipoEtiqueta()->currentText(), kLoja);
+        calibracao->btnImprimirTeste()->click();
+        QCOMPARE(janela.dialogos.mensagens().size(), 1);
+        QVERIFY2(janela.dialogos.mensagens()[0].texto.startsWith(
+                     QStringLiteral("Etiqueta de teste enviada para a impressora Termica")),
+                 qPrintable(janela.dialogos.mensagens()[0].texto));
+        QTRY_VERIFY_WITH_TIMEOUT(cups->recebido().contains("%%EOF"), 30000);
+        QTemporaryDir pasta;
+        QFile pdf(pasta.filePath(QStringLiteral("teste.pdf")));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write(cups->recebido());
+        pdf.close();
+        const QVector<QImage> paginas = rasterizarPdf(pdf.fileName(), 203);
+        QCOMPARE(paginas.size(), 1);
+        // 40 x 25 mm in whole points (113 x 71) at 203 dpi.
+        QCOMPARE(paginas[0].size(), QSize(319, 201));
+        const QVector<CodigoLido> lidos = lerCodigos(paginas[0]);
+        QCOMPARE(lidos.size(), 1);
+        QCOMPARE(lidos[0].texto, EtiquetaCalibracao::kCodigo);
     }
 
     // The model's file was removed before the program started: the record keeps its type and shows it as

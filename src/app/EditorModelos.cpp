@@ -28,7 +28,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -177,7 +179,7 @@ void EditorModelos::montar()
     principal->addLayout(esquerda, 2);
     principal->addLayout(meio, 5);
     principal->addLayout(direita, 3);
-    resize(1200, 640);
+    resize(1320, 660);
 
     connect(m_lista, &QListWidget::currentRowChanged, this, &EditorModelos::escolher);
     connect(m_btnDuplicar, &QPushButton::clicked, this, &EditorModelos::btnDuplicarClick);
@@ -299,6 +301,10 @@ void EditorModelos::carregar(const QString& arquivoEscolhido)
     }
     if (escolhido < 0 && !m_itens.isEmpty())
         escolhido = 0;
+    // Wide enough for every name, up to a third of a common screen.
+    const int largura = m_lista->sizeHintForColumn(0) + 2 * m_lista->frameWidth() +
+                        m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    m_lista->setMinimumWidth(std::min(largura, 420));
     m_atual = -1;
     m_alterado = false;
     m_preenchendo = false;

@@ -64,9 +64,12 @@ private Q_SLOTS:
         QTest::addColumn<Fabrica>("criar");
         QTest::addColumn<QString>("elemento");
         QTest::addColumn<QString>("simbologia");
-        QTest::newRow("50x30 Code 128 A") << fabrica("TfrmRep50x30") << "codbarras50_30_1" << "]C0";
-        QTest::newRow("50x30 2 colunas EAN-13") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2" << "]E0";
-        QTest::newRow("60x30 GS1-128 A") << fabrica("TfrmRep60x30") << "codbarras60_30" << "]C1";
+        QTest::newRow("50x30 Code 128 A") << fabrica("TfrmRep50x30") << "codbarras50_30_1"
+                                          << "]C0";
+        QTest::newRow("50x30 2 colunas EAN-13") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2"
+                                                << "]E0";
+        QTest::newRow("60x30 GS1-128 A") << fabrica("TfrmRep60x30") << "codbarras60_30"
+                                         << "]C1";
     }
     void codigoDecodifica()
     {
@@ -83,7 +86,8 @@ private Q_SLOTS:
             QCOMPARE(lidos[0].simbologia, simbologia);
             const QRect caixa =
                 layout->elemento(elemento)->caixa.translated(layout->definicao().banda.topLeft());
-            QVERIFY2(emDpi(caixa, kDpi).adjusted(-2, -2, 2, 2).contains(lidos[0].posicao), qPrintable(numero));
+            QVERIFY2(emDpi(caixa, kDpi).adjusted(-2, -2, 2, 2).contains(lidos[0].posicao),
+                     qPrintable(numero));
         }
     }
 
@@ -109,7 +113,8 @@ private Q_SLOTS:
     void duasColunas()
     {
         LayoutEtiqueta layout = *FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col"));
-        const QVector<LinhaImpressao> linhas = {linha("2000000000015"), linha("2000000000022"), linha("2000000000039")};
+        const QVector<LinhaImpressao> linhas = {linha("2000000000015"), linha("2000000000022"),
+                                                linha("2000000000039")};
         const Grade g = *layout.definicao().grade;
         QCOMPARE(g.larguraCelula, 170);
         const QRect banda = layout.definicao().banda;
@@ -117,7 +122,8 @@ private Q_SLOTS:
         const QRect direita = esquerda.translated(g.larguraCelula + g.intervalo, 0);
 
         QVector<CodigoLido> lidos = lerCodigos(renderizarPagina(layout, linhas, 0, kDpi));
-        std::sort(lidos.begin(), lidos.end(), [](auto& a, auto& b) { return a.posicao.left() < b.posicao.left(); });
+        std::sort(lidos.begin(), lidos.end(),
+                  [](auto& a, auto& b) { return a.posicao.left() < b.posicao.left(); });
         QCOMPARE(lidos.size(), 2);
         QCOMPARE(lidos[0].texto, QStringLiteral("2000000000015"));
         QVERIFY(emDpi(esquerda, kDpi).contains(lidos[0].posicao));
@@ -153,8 +159,8 @@ private Q_SLOTS:
         const int cantos = 2; // antialiased edges may bleed into the next device pixel
         QVERIFY(pixelsEscuros(pagina, d.banda.adjusted(-1, -1, 1, 1), kDpi, true) <= cantos);
         if (d.grade) {
-            const QRect vao(d.banda.left() + d.grade->larguraCelula + 1, d.banda.top(), d.grade->intervalo - 2,
-                            d.banda.height());
+            const QRect vao(d.banda.left() + d.grade->larguraCelula + 1, d.banda.top(),
+                            d.grade->intervalo - 2, d.banda.height());
             QCOMPARE(pixelsEscuros(pagina, vao, kDpi), 0);
         }
     }
@@ -166,13 +172,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("elemento");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<bool>("visivel");
-        QTest::newRow("minúsculas fora do subconjunto A") << fabrica("TfrmRep50x30") << "codbarras50_30_1" << "abc" << true;
-        QTest::newRow("acento fora do subconjunto A") << fabrica("TfrmRep60x30") << "codbarras60_30" << "ÁÉ" << true;
+        QTest::newRow("minúsculas fora do subconjunto A") << fabrica("TfrmRep50x30") << "codbarras50_30_1"
+                                                          << "abc" << true;
+        QTest::newRow("acento fora do subconjunto A") << fabrica("TfrmRep60x30") << "codbarras60_30"
+                                                      << "ÁÉ" << true;
         QTest::newRow("EAN-13 com dígito errado") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2"
                                                   << "2000000000016" << true;
-        QTest::newRow("EAN-13 curto") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2" << "123" << true;
-        QTest::newRow("vazio") << fabrica("TfrmRep60x30") << "codbarras60_30" << "" << true;
-        QTest::newRow("oculto") << fabrica("TfrmRep60x30") << "codbarras60_30" << "2000000000015" << false;
+        QTest::newRow("EAN-13 curto") << fabrica("TfrmRep50x30_2col") << "codbarras50_30_2"
+                                      << "123" << true;
+        QTest::newRow("vazio") << fabrica("TfrmRep60x30") << "codbarras60_30"
+                               << "" << true;
+        QTest::newRow("oculto") << fabrica("TfrmRep60x30") << "codbarras60_30"
+                                << "2000000000015" << false;
     }
     void caixaVazia()
     {
@@ -233,6 +244,41 @@ private Q_SLOTS:
         QVERIFY(verificados >= 7 * 4 * 3); // seven layouts print EAN-13 digits
     }
 
+    // The module a model's check and the label view count without laying the digits out is the one the
+    // drawing gets: every barcode of every type, its box narrowed step by step, at the usual resolutions.
+    void moduloSemDigitosIgualAoDesenho()
+    {
+        int comparados = 0;
+        for (const TiposEtiqueta::Tipo& tipo : TiposEtiqueta::todos()) {
+            auto layout = FabricaLayouts::criar(tipo);
+            if (!layout)
+                continue;
+            for (Elemento e : layout->definicao().elementos) {
+                if (e.tipo != TipoElemento::CodigoBarras)
+                    continue;
+                const SimboloBarras simbolo =
+                    SimboloBarras::codificar(e.simbologia, e.simbologia == Simbologia::Ean13
+                                                               ? comDigito(QStringLiteral("789123456789"))
+                                                               : QStringLiteral("2000000000015"));
+                for (const bool digitos : {true, false}) {
+                    e.mostrarTexto = digitos;
+                    for (int largura = e.caixa.width(); largura > 20; largura -= 7) {
+                        e.caixa.setWidth(largura);
+                        for (const int dpi : {96, 203, 300, 600}) {
+                            const double escala = dpi / 96.0;
+                            QCOMPARE(
+                                GeometriaCodigo::modulo(e, simbolo, escala),
+                                GeometriaCodigo::calcular(e, simbolo, QTransform::fromScale(escala, escala))
+                                    .pontosPorModulo);
+                            ++comparados;
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY(comparados > 500);
+    }
+
     // The check before printing reads each distinct barcode once and names the first label carrying
     // one that does not read back: a number with a wrong check digit (saved on purpose) gives no symbol;
     // a symbol that cannot get a dot per module (two-column EAN-13 at 96 dpi) gives none either.
@@ -258,7 +304,8 @@ private Q_SLOTS:
         QVector<LinhaImpressao> linhas;
         for (int i = 0; i < codigos.size(); ++i)
             linhas << linha(codigos[i], QStringLiteral("A1020"), QString::number(38 + i));
-        const TrabalhoEtiquetas trabalho(*FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col")), linhas, QDate(2026, 12, 16));
+        const TrabalhoEtiquetas trabalho(*FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col")), linhas,
+                                         QDate(2026, 12, 16));
         QStringList achadas;
         for (const VerificacaoCodigos::Falha& f : VerificacaoCodigos::falhas(trabalho, dpi)) {
             QVERIFY(f.lido.isEmpty());

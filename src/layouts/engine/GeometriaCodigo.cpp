@@ -53,6 +53,40 @@ std::shared_ptr<const FonteResolvida> fonteQueCabe(const Fonte& original, const 
 
 } // namespace
 
+namespace {
+
+// The box less 1 mm of quiet margin each side.
+QRectF areaDasBarras(const Elemento& e)
+{
+    return QRectF(e.caixa).adjusted(kPxPorMm, 0, -kPxPorMm, 0);
+}
+
+// The room an EAN-13 symbol's first digit takes before the bars (one pixel clear of them).
+double larguraPrimeiroDigito(const Elemento& e, const SimboloBarras& simbolo)
+{
+    return simbolo.ean13 && e.mostrarTexto
+               ? FonteResolvida::de(e.fonte)->metricas.horizontalAdvance(QLatin1Char('0')) + 1
+               : 0;
+}
+
+double moduloEmPontos(const QRectF& area, double primeiroDigito, const SimboloBarras& simbolo, double escala)
+{
+    const auto n = double(simbolo.modulos.size());
+    // A small tolerance, so a box that holds exactly k dots per module is not read as k - 1.
+    return std::floor((area.width() - primeiroDigito) * escala / n + 1e-6);
+}
+
+} // namespace
+
+int GeometriaCodigo::modulo(const Elemento& e, const SimboloBarras& simbolo, double escala)
+{
+    if (simbolo.vazio())
+        return 0;
+    const double pontos =
+        moduloEmPontos(areaDasBarras(e), larguraPrimeiroDigito(e, simbolo), simbolo, std::abs(escala));
+    return pontos < 1 ? 0 : int(pontos);
+}
+
 GeometriaCodigo GeometriaCodigo::calcular(const Elemento& e, const SimboloBarras& simbolo,
                                           const QTransform& t)
 {
@@ -61,15 +95,13 @@ GeometriaCodigo GeometriaCodigo::calcular(const Elemento& e, const SimboloBarras
         return g;
     const auto fonte = FonteResolvida::de(e.fonte);
     const QRectF caixa = e.caixa;
-    const QRectF area = caixa.adjusted(kPxPorMm, 0, -kPxPorMm, 0); // 1 mm quiet margin each side
+    const QRectF area = areaDasBarras(e);
     const double alturaTexto = e.mostrarTexto ? fonte->metricas.height() : 0;
-    const double primeiroDigito =
-        simbolo.ean13 && e.mostrarTexto ? fonte->metricas.horizontalAdvance(QLatin1Char('0')) + 1 : 0;
+    const double primeiroDigito = larguraPrimeiroDigito(e, simbolo);
 
     const double escala = std::abs(t.m11());
     const auto n = double(simbolo.modulos.size());
-    // A small tolerance, so a box that holds exactly k dots per module is not read as k - 1.
-    const double moduloDispositivo = std::floor((area.width() - primeiroDigito) * escala / n + 1e-6);
+    const double moduloDispositivo = moduloEmPontos(area, primeiroDigito, simbolo, escala);
     if (moduloDispositivo < 1)
         return g; // less than a dot per module: no symbol a scanner could read, an empty box instead
     const double modulo = moduloDispositivo / escala;

@@ -34,4 +34,7 @@ struct GeometriaCodigo
 
     // grade maps the element's coordinates to the printer's dots.
     static GeometriaCodigo calcular(const Elemento& e, const SimboloBarras& simbolo, const QTransform& grade);
+    // The dots of each module alone, as calcular gives them at escala dots per layout pixel, without
+    // laying the digits out (0: less than a dot).
+    static int modulo(const Elemento& e, const SimboloBarras& simbolo, double escala);
 };

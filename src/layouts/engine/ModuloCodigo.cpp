@@ -6,7 +6,6 @@
 #include "layouts/engine/SimboloBarras.h"
 
 #include <QLocale>
-#include <QTransform>
 
 namespace {
 const QString kNumeroTipico = QStringLiteral("7891234567895");
@@ -62,8 +61,7 @@ ModuloCodigo ModuloCodigo::de(const Elemento& e, const QString& valor, int dpi)
         SimboloBarras::recente(e.simbologia, valor.trimmed().isEmpty() ? kNumeroTipico : valor);
     if (dpi <= 0 || simbolo->vazio())
         return m;
-    const double escala = dpi / 96.0;
-    m.pontos = GeometriaCodigo::calcular(e, *simbolo, QTransform::fromScale(escala, escala)).pontosPorModulo;
+    m.pontos = GeometriaCodigo::modulo(e, *simbolo, dpi / 96.0);
     return m;
 }
 

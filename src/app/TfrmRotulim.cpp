@@ -15,6 +15,7 @@
 #include "app/Saida.h"
 #include "app/ServicosInicio.h"
 #include "app/TratadorErros.h"
+#include "app/VigiaModelos.h"
 #include "app/VisaoEtiqueta.h"
 #include "data/Aparar.h"
 #include "data/AtualizadorBanco.h"
@@ -65,12 +66,16 @@ void TfrmRotulim::montarJanela()
     // A saved printer is what a later Zebra print finds in the configuration row.
     connect(m_configuracaoAba->impressoraZebra(), &PainelImpressoraZebra::impressoraSalva, this,
             [this](const QString& nome) { m_qryCONF.insert(QStringLiteral("IMP_ZEBRA"), nome); });
-    // A model saved in the editor is in every type list at once.
-    connect(m_configuracaoAba, &AbaConfiguracao::modelosAlterados, this, [this] {
+    // A model saved in the editor, or put into the shop's folder by another copy of the program or by
+    // hand, is in every type list at once; a removed one is shown as missing.
+    const auto recarregarModelos = [this] {
         CatalogoModelos::processo().recarregar();
         m_detalhes->atualizarTipos();
         m_configuracaoAba->calibracao()->atualizarTipos();
-    });
+    };
+    connect(m_configuracaoAba, &AbaConfiguracao::modelosAlterados, this, recarregarModelos);
+    connect(new VigiaModelos(CatalogoModelos::processo().pasta(), this), &VigiaModelos::alterados, this,
+            recarregarModelos);
     m_pgcDados->addTab(m_listagem, QStringLiteral("Listagem"));
     m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
     m_pgcDados->addTab(m_configuracaoAba, QStringLiteral("Configuração"));

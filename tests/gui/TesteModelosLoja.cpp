@@ -192,6 +192,31 @@ private Q_SLOTS:
         QCOMPARE(janela.consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 0);
     }
 
+    // Another copy of the program (or the shop by hand) puts the model's file into the folder while the
+    // window is open, the folder not there yet: the open record finds its type without a restart; the file
+    // removed, the type is missing again.
+    void pastaMudaComAJanelaAberta()
+    {
+        const ModelosLoja loja;
+        CatalogoModelos::processo().recarregar();
+        JanelaTeste janela(registroDaLoja);
+        abrirRegistro(janela);
+        QComboBox* tipos = janela.detalhes()->cbbTipoEtiqueta();
+        QCOMPARE(tipos->currentIndex(), -1);
+        QCOMPARE(tipos->placeholderText(), kLoja);
+
+        loja.escrever(QStringLiteral("loja.json"), ModelosLoja::modelo(kLoja));
+        QTRY_COMPARE_WITH_TIMEOUT(tipos->currentText(), kLoja, 5000);
+        QCOMPARE(tipos->toolTip(), QString());
+        QVERIFY(itens(janela.achar<QComboBox>(QStringLiteral("cbbTipoCalibracao"))).contains(kLoja));
+
+        loja.remover(QStringLiteral("loja.json"));
+        QTRY_COMPARE_WITH_TIMEOUT(tipos->currentIndex(), -1, 5000);
+        QCOMPARE(tipos->placeholderText(), kLoja);
+        QVERIFY(!itens(tipos).contains(kLoja));
+        QVERIFY(janela.dialogos.mensagens().isEmpty());
+    }
+
     // Files that cannot be used: one message once the window is on screen, naming each with its line and
     // field; the window goes on with the good ones.
     void arquivosRuinsNoInicio()

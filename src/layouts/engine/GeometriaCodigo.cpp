@@ -51,10 +51,6 @@ std::shared_ptr<const FonteResolvida> fonteQueCabe(const Fonte& original, const 
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 // The box less 1 mm of quiet margin each side.
 QRectF areaDasBarras(const Elemento& e)
 {

@@ -630,8 +630,17 @@ private Q_SLOTS:
         QProcess comando;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configuracao->base());
+        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), m_loja->base());
         comando.setProcessEnvironment(ambiente);
-        comando.start(QStringLiteral(ROTULIM_ETIQUETAS), {"--ref", "A1", "--quantidades", "38=9000", "--pdf",
+        // One label a page. Under AddressSanitizer every page costs about 25 ms (the PDF writer takes two
+        // 16 MB buffers a page, and their shadow is mapped afresh each time), so the sanitizer build
+        // writes fewer; both are many polls long.
+#if defined(__SANITIZE_ADDRESS__)
+        const char* quantidades = "38=1500";
+#else
+        const char* quantidades = "38=9000";
+#endif
+        comando.start(QStringLiteral(ROTULIM_ETIQUETAS), {"--ref", "A1", "--quantidades", quantidades, "--pdf",
                                                           pasta.filePath(QStringLiteral("muitas.pdf"))});
         QVERIFY(comando.waitForStarted());
         bool escrevendo = false, juntos = false;

@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(r.modelo->tipos.size(), 1);
         QCOMPARE(r.modelo->definicao.elementos.size(), 2);
         QCOMPARE(r.modelo->definicao.elementos[1].simbologia, Simbologia::Ean13);
-        QCOMPARE(r.linhasDosTipos, QVector<int>{3});
+        QCOMPARE(r.linhaDoTipo(0), 3);
     }
 
     // Each row changes one piece of the valid model; the message names the file, the line and the field.

@@ -30,12 +30,12 @@ bool ConjuntoModelos::adicionar(const LeitorModelo::Resultado& r, const QString&
         const QString nome = r.modelo->tipos[i].nome.trimmed();
         if (m_reservados.contains(nome))
             erros << LeitorModelo::mensagem(
-                arquivo, r.linhasDosTipos.value(i), QStringLiteral("tipos[%1].nome").arg(i),
+                arquivo, r.linhaDoTipo(i), QStringLiteral("tipos[%1].nome").arg(i),
                 QStringLiteral("o tipo \"%1\" já é um tipo do programa.").arg(nome));
         for (const Entrada& e : m_modelos)
             for (const TipoModelo& t : e.modelo.tipos)
                 if (t.nome.trimmed() == nome)
-                    erros << LeitorModelo::mensagem(arquivo, r.linhasDosTipos.value(i),
+                    erros << LeitorModelo::mensagem(arquivo, r.linhaDoTipo(i),
                                                     QStringLiteral("tipos[%1].nome").arg(i),
                                                     QStringLiteral("o tipo \"%1\" já é de outro modelo (%2).")
                                                         .arg(nome, nomeDe(e.arquivo)));

@@ -49,7 +49,7 @@ QStringList EdicaoModelo::conferir(const ModeloLayout& modelo, const QString& ar
     for (int i = 0; i < modelo.tipos.size(); ++i) {
         const QString tipo = modelo.tipos[i].nome.trimmed();
         if (tipo == TiposEtiqueta::kZebraCom.trimmed() || tipo == TiposEtiqueta::kZebraSem.trimmed())
-            erros << LeitorModelo::mensagem(nome, lido.linhasDosTipos.value(i),
+            erros << LeitorModelo::mensagem(nome, lido.linhaDoTipo(i),
                                             QStringLiteral("tipos[%1].nome").arg(i),
                                             QStringLiteral("o tipo \"%1\" é da impressora Zebra.").arg(tipo));
     }

@@ -41,7 +41,6 @@ public:
     {
         erros << LeitorModelo::mensagem(m_arquivo, m_linhas.linha(campo), campo, texto);
     }
-    int linha(const QString& campo) const { return m_linhas.linha(campo); }
 
     // Unknown fields and missing ones; false when one it needs is missing.
     bool campos(const QJsonObject& o, const QString& base, const QStringList& obrigatorios,
@@ -524,8 +523,8 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
                 .arg(sintaxe ? motivoJson(erroJson.error) : motivoJson(QJsonParseError::MissingObject)));
         return r;
     }
-    const LinhasJson linhas(texto);
-    Leitura l(arquivo, linhas);
+    r.linhas = LinhasJson(texto);
+    Leitura l(arquivo, r.linhas);
     const QJsonObject raiz = doc.object();
     l.campos(raiz, {},
              {QStringLiteral("formato"), QStringLiteral("tipos"), QStringLiteral("pagina"),
@@ -561,7 +560,6 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
             continue;
         }
         m.tipos.append(lerTipo(l, tipos[i].toObject(), c));
-        r.linhasDosTipos.append(l.linha(c + QStringLiteral(".nome")));
     }
     const QJsonArray elementos = l.lista(raiz, {}, QStringLiteral("elementos"));
     for (int i = 0; i < elementos.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/modelos/LinhasJson.h"
 #include "layouts/modelos/ModeloLayout.h"
 
 #include <QByteArray>
@@ -18,9 +19,10 @@ public:
     {
         std::optional<ModeloLayout> modelo; // empty when erros is not
         QStringList erros;
-        QVector<int> linhasDosTipos; // the line of each tipos[i].nome, for messages about a set of models
+        LinhasJson linhas; // where each field is in the text, for messages about a set of models
 
         bool ok() const { return modelo.has_value(); }
+        int linhaDoTipo(int i) const { return linhas.linha(QStringLiteral("tipos[%1].nome").arg(i)); }
     };
 
     // Completa: every check. SemMedirCodigos leaves out the one of each barcode box against the printer's

@@ -485,11 +485,6 @@ void EditorModelos::btnSalvarClick()
     if (m_embutido || m_atual < 0)
         return;
     lerEditores();
-    conferir();
-    if (!m_erros.isEmpty()) {
-        aviso(QStringLiteral("O modelo não foi salvo. Corrija:\n%1").arg(m_erros.join(u'\n')), 2);
-        return;
-    }
     // Only ever a file of the shop's folder, named after a class made of letters, digits and "_".
     const QString pasta = CatalogoModelos::pastaDaLoja();
     if (QFileInfo(m_arquivo).absolutePath() != QFileInfo(pasta).absoluteFilePath()) {
@@ -498,7 +493,23 @@ void EditorModelos::btnSalvarClick()
               2);
         return;
     }
-    if (!podeRenomear())
+    // The folder as it is now, not as the list was read: another copy of the program, or a hand, may have
+    // saved or removed a model since. The checks below see it.
+    m_loja = CatalogoModelos::baseDaLoja();
+    m_loja.carregarPasta(pasta);
+    if (m_itens[m_atual].novo && QFileInfo::exists(m_arquivo)) {
+        // A file of this name came after the copy was made: the copy takes the next free name.
+        m_modelo.definicao.classe = arquivoLivre(m_modelo.definicao.classe);
+        m_arquivo = QDir(pasta).filePath(m_modelo.definicao.classe + QStringLiteral(".json"));
+        m_lblSituacao->setText(QStringLiteral("Cópia nova, ainda não salva: será gravada em %1.")
+                                   .arg(QDir::toNativeSeparators(m_arquivo)));
+    }
+    conferir();
+    if (!m_erros.isEmpty()) {
+        aviso(QStringLiteral("O modelo não foi salvo. Corrija:\n%1").arg(m_erros.join(u'\n')), 2);
+        return;
+    }
+    if (!podeSobrescrever() || !podeRenomear())
         return;
     QString erro;
     if (!QDir().mkpath(pasta)) {
@@ -515,6 +526,29 @@ void EditorModelos::btnSalvarClick()
     const QString arquivo = m_arquivo;
     carregar(arquivo);
     emit modelosAlterados();
+}
+
+bool EditorModelos::podeSobrescrever() const
+{
+    const Item& lido = m_itens[m_atual];
+    if (lido.novo)
+        return true;
+    for (const ConjuntoModelos::Entrada& e : m_loja.modelos())
+        if (e.arquivo == m_arquivo && e.modelo == lido.modelo)
+            return true;
+    const bool existe = QFileInfo::exists(m_arquivo);
+    const QString texto =
+        existe ? QStringLiteral("O arquivo deste modelo foi alterado fora do editor depois que foi aberto aqui "
+                                "(por outra cópia do Rotulim ou à mão):\n%1\r\n\r\nSalvar agora troca essas "
+                                "alterações pelas deste editor. Deseja salvar assim mesmo?")
+               : QStringLiteral("O arquivo deste modelo foi removido fora do editor depois que foi aberto aqui "
+                                "(por outra cópia do Rotulim ou à mão):\n%1\r\n\r\nDeseja gravá-lo de novo "
+                                "com o que está neste editor?");
+    return Dialogos::exibir({kTitulo,
+                             texto.arg(QDir::toNativeSeparators(m_arquivo)),
+                             {existe ? QStringLiteral("Salvar por cima") : QStringLiteral("Salvar"),
+                              QStringLiteral("Cancelar")},
+                             3}) == 0;
 }
 
 bool EditorModelos::podeRenomear() const

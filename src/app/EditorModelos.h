@@ -99,6 +99,9 @@ private:
     bool nomeDeTipoUsado(const QString& nome) const;
     // A saved model's type renamed while records are of the old name: asks first. False: keep editing.
     bool podeRenomear() const;
+    // The model's file changed or removed on disk since it was read (another copy of the program saved it,
+    // or a hand): asks before writing over it. False: keep editing.
+    bool podeSobrescrever() const;
     void aviso(const QString& texto, int tipo = 1) const;
     // The layout as drawn: the type's rule on its barcode applied. The printer's resolution it is drawn at.
     DefinicaoLayout definicaoDesenhada() const;

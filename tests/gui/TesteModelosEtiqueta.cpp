@@ -499,6 +499,106 @@ private slots:
         QCOMPARE(nomeNoArquivo(), QStringLiteral("Balcão 3"));
     }
 
+    // Another copy of the program (or a hand) changed the shop's folder while the editor was open. A model
+    // changed or removed on disk is not written over without asking; a new copy whose file name was taken
+    // meanwhile goes to the next free name; a type name taken meanwhile refuses the save. Nothing of the
+    // other's work is lost.
+    void outraCopiaSalvou()
+    {
+        QVERIFY(QDir().mkpath(pasta()));
+        ModeloLayout loja;
+        for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos())
+            for (const TipoModelo& t : e.modelo.tipos)
+                if (t.nome.trimmed() == kOrigem) {
+                    loja = e.modelo;
+                    loja.tipos = {t};
+                }
+        QCOMPARE(loja.definicao.paginaMm, QSizeF(60, 30));
+        loja.tipos[0].nome = QStringLiteral("Balcão");
+        loja.definicao.classe = QStringLiteral("Loja");
+        const QString arquivo = pasta() + QStringLiteral("/Loja.json");
+        QVERIFY(EscritorModelo::gravar(loja, arquivo, nullptr));
+        const auto larguraNoArquivo = [](const QString& f) {
+            const LeitorModelo::Resultado r = LeitorModelo::lerArquivo(f);
+            return r.ok() ? r.modelo->definicao.paginaMm.width() : -1.0;
+        };
+
+        abrir();
+        escolher(QStringLiteral("Balcão"));
+        editor()->spnLarguraMm()->setValue(70);
+        ModeloLayout outra = loja;
+        outra.definicao.paginaMm.setWidth(65);
+        QVERIFY(EscritorModelo::gravar(outra, arquivo, nullptr));
+        m_janela->dialogos.setProximaResposta(1); // "Cancelar"
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 1);
+        QCOMPARE(mensagens()[0].texto,
+                 QStringLiteral("O arquivo deste modelo foi alterado fora do editor depois que foi aberto aqui "
+                                "(por outra cópia do Rotulim ou à mão):\n%1\r\n\r\nSalvar agora troca essas "
+                                "alterações pelas deste editor. Deseja salvar assim mesmo?")
+                     .arg(arquivo));
+        QCOMPARE(mensagens()[0].botoes, QStringList({"Salvar por cima", "Cancelar"}));
+        QCOMPARE(larguraNoArquivo(arquivo), 65.0);
+        QVERIFY(editor()->alterado());
+        m_janela->dialogos.setProximaResposta(0); // "Salvar por cima"
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 2);
+        QCOMPARE(larguraNoArquivo(arquivo), 70.0);
+        QVERIFY(!editor()->alterado());
+
+        // Saved again, the file as this editor left it: nothing asked.
+        editor()->spnLarguraMm()->setValue(72);
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 2);
+        QCOMPARE(larguraNoArquivo(arquivo), 72.0);
+
+        // Removed meanwhile: asked whether to write it again.
+        editor()->spnLarguraMm()->setValue(74);
+        QVERIFY(QFile::remove(arquivo));
+        m_janela->dialogos.setProximaResposta(1);
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), 3);
+        QVERIFY(mensagens()[2].texto.startsWith(
+            QStringLiteral("O arquivo deste modelo foi removido fora do editor")));
+        QCOMPARE(mensagens()[2].botoes, QStringList({"Salvar", "Cancelar"}));
+        QVERIFY(!QFile::exists(arquivo));
+        m_janela->dialogos.setProximaResposta(0);
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(larguraNoArquivo(arquivo), 74.0);
+
+        // A copy whose file name another copy took meanwhile, under another type: both kept.
+        duplicar(kOrigem, kCopia);
+        QCOMPARE(editor()->arquivo(), pasta() + QStringLiteral("/60_x_30_Loja.json"));
+        ModeloLayout vizinho = loja;
+        vizinho.tipos[0].nome = QStringLiteral("Vitrine");
+        vizinho.definicao.classe = QStringLiteral("60_x_30_Loja");
+        QVERIFY(EscritorModelo::gravar(vizinho, pasta() + QStringLiteral("/60_x_30_Loja.json"), nullptr));
+        const qsizetype antes = mensagens().size();
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), antes);
+        QCOMPARE(LeitorModelo::lerArquivo(pasta() + "/60_x_30_Loja.json").modelo->tipos[0].nome,
+                 QStringLiteral("Vitrine"));
+        const LeitorModelo::Resultado copia = LeitorModelo::lerArquivo(pasta() + "/60_x_30_Loja_2.json");
+        QVERIFY2(copia.ok(), qPrintable(copia.erros.join(u'\n')));
+        QCOMPARE(copia.modelo->tipos[0].nome, kCopia);
+        QCOMPARE(copia.modelo->definicao.classe, QStringLiteral("60_x_30_Loja_2"));
+
+        // A copy whose type name another copy took meanwhile: not saved, and told why.
+        duplicar(kOrigem, QStringLiteral("Prateleira"));
+        ModeloLayout mesmoNome = loja;
+        mesmoNome.tipos[0].nome = QStringLiteral("Prateleira");
+        mesmoNome.definicao.classe = QStringLiteral("Outra");
+        QVERIFY(EscritorModelo::gravar(mesmoNome, pasta() + QStringLiteral("/Outra.json"), nullptr));
+        const QStringList antesDaRecusa = arquivos();
+        clicarComoUsuario(editor()->btnSalvar());
+        QCOMPARE(mensagens().size(), antes + 1);
+        QVERIFY2(mensagens().last().texto.contains(
+                     QStringLiteral("o tipo \"Prateleira\" já é de outro modelo (%1/Outra.json)").arg(pasta())),
+                 qPrintable(mensagens().last().texto));
+        QCOMPARE(arquivos(), antesDaRecusa);
+        QVERIFY(editor()->alterado());
+    }
+
     // Leaving with unsaved changes (closing the editor or the program, choosing another model) asks
     // first; kept, the editor stays as it was; discarded, nothing of them is on disk or shown again.
     void sairSemSalvar()

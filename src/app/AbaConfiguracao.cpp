@@ -66,6 +66,12 @@ void AbaConfiguracao::definirBanco(const Configuracao& configuracao, const Crede
     m_backup->definirBanco(configuracao, credenciais, conexao);
 }
 
+void AbaConfiguracao::pastaDeModelosMudou()
+{
+    if (m_editorModelos && m_editorModelos->isVisible())
+        m_editorModelos->pastaMudou();
+}
+
 bool AbaConfiguracao::fecharEditorModelos()
 {
     return !m_editorModelos || !m_editorModelos->isVisible() || m_editorModelos->close();

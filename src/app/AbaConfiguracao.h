@@ -39,6 +39,9 @@ public:
     void abrirEditorModelos();
     // Closes the editor, asking first about unsaved changes; false when the user keeps them.
     bool fecharEditorModelos();
+    // The shop's model folder changed on disk (another copy of the program, or a hand): an open editor's
+    // list follows it.
+    void pastaDeModelosMudou();
 
 signals:
     // A shop's label model was saved.

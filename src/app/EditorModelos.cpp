@@ -253,8 +253,9 @@ void EditorModelos::atualizarImpressora()
     m_visao->agendar();
 }
 
-void EditorModelos::carregar(const QString& arquivoEscolhido)
+void EditorModelos::carregar(const QString& arquivoEscolhido, int tipoEscolhido)
 {
+    m_listaVelha = false;
     // The shop's models as the program lists them; a file that cannot be read is named with its messages.
     // The same base as the type lists': a shop file the window leaves out is left out here too.
     m_loja = CatalogoModelos::baseDaLoja();
@@ -296,7 +297,9 @@ void EditorModelos::carregar(const QString& arquivoEscolhido)
             linha->setToolTip(QDir::toNativeSeparators(item.arquivo));
         }
         m_lista->addItem(linha);
-        if (escolhido < 0 && !arquivoEscolhido.isEmpty() && item.arquivo == arquivoEscolhido)
+        // That file's type, or its first when the type is gone.
+        if (!arquivoEscolhido.isEmpty() && item.arquivo == arquivoEscolhido &&
+            (escolhido < 0 || item.tipo == tipoEscolhido))
             escolhido = i;
     }
     if (escolhido < 0 && !m_itens.isEmpty())
@@ -311,6 +314,14 @@ void EditorModelos::carregar(const QString& arquivoEscolhido)
     m_lista->setCurrentRow(escolhido);
 }
 
+void EditorModelos::pastaMudou()
+{
+    if (m_alterado)
+        m_listaVelha = true;
+    else
+        carregar(QString(m_arquivo), m_tipo);
+}
+
 void EditorModelos::escolher(int linha)
 {
     if (m_preenchendo || linha == m_atual)
@@ -319,6 +330,12 @@ void EditorModelos::escolher(int linha)
         m_preenchendo = true;
         m_lista->setCurrentRow(m_atual);
         m_preenchendo = false;
+        return;
+    }
+    if (m_listaVelha && linha >= 0 && linha < m_itens.size()) {
+        // Changes discarded: the list as the folder is now, with the model chosen.
+        const Item escolhido = m_itens[linha];
+        carregar(escolhido.arquivo, escolhido.tipo);
         return;
     }
     // A copy left unsaved goes from the list.
@@ -524,7 +541,7 @@ void EditorModelos::btnSalvarClick()
     }
     m_alterado = false;
     const QString arquivo = m_arquivo;
-    carregar(arquivo);
+    carregar(arquivo, m_tipo);
     emit modelosAlterados();
 }
 

@@ -39,8 +39,11 @@ public:
         m_contarRegistros = std::move(contar);
     }
 
-    // Reads the models again and shows the first (or the one of that file).
-    void carregar(const QString& arquivoEscolhido = {});
+    // Reads the models again and shows the first (or the one of that file and type).
+    void carregar(const QString& arquivoEscolhido = {}, int tipoEscolhido = 0);
+    // The shop's folder changed on disk: the list is read again now, or, while the model shown has
+    // unsaved changes, once they are saved or discarded.
+    void pastaMudou();
 
     QListWidget* lstModelos() const { return m_lista; }
     QLineEdit* edtNomeCopia() const { return m_edtNomeCopia; }
@@ -116,6 +119,7 @@ private:
     int m_tipo = 0;
     bool m_alterado = false;
     bool m_preenchendo = false;
+    bool m_listaVelha = false; // the folder changed while there were unsaved changes
     QStringList m_erros;
     int m_dpi = 0;
     std::function<int(const QString&)> m_contarRegistros;

@@ -75,7 +75,10 @@ void TfrmRotulim::montarJanela()
     };
     connect(m_configuracaoAba, &AbaConfiguracao::modelosAlterados, this, recarregarModelos);
     connect(new VigiaModelos(CatalogoModelos::processo().pasta(), this), &VigiaModelos::alterados, this,
-            recarregarModelos);
+            [this, recarregarModelos] {
+                recarregarModelos();
+                m_configuracaoAba->pastaDeModelosMudou();
+            });
     m_pgcDados->addTab(m_listagem, QStringLiteral("Listagem"));
     m_pgcDados->addTab(m_detalhes, QStringLiteral("Detalhes"));
     m_pgcDados->addTab(m_configuracaoAba, QStringLiteral("Configuração"));

@@ -599,6 +599,47 @@ private slots:
         QVERIFY(editor()->alterado());
     }
 
+    // The shop's folder changed by another copy of the program while the editor is open: the list follows
+    // at once, or, while the model shown has unsaved changes, once they are discarded; the edit in
+    // progress is never replaced under the user's hands.
+    void listaSegueAPasta()
+    {
+        abrir();
+        QVERIFY(editor()->lstModelos()->findItems(QStringLiteral("Balcão"), Qt::MatchStartsWith).isEmpty());
+        QVERIFY(QDir().mkpath(pasta()));
+        ModeloLayout loja;
+        for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos())
+            for (const TipoModelo& t : e.modelo.tipos)
+                if (t.nome.trimmed() == kOrigem) {
+                    loja = e.modelo;
+                    loja.tipos = {t};
+                }
+        loja.tipos[0].nome = QStringLiteral("Balcão");
+        loja.definicao.classe = QStringLiteral("Loja");
+        QVERIFY(EscritorModelo::gravar(loja, pasta() + QStringLiteral("/Loja.json"), nullptr));
+        QTRY_VERIFY(!editor()->lstModelos()->findItems(QStringLiteral("Balcão"), Qt::MatchStartsWith).isEmpty());
+
+        escolher(QStringLiteral("Balcão"));
+        editor()->spnLarguraMm()->setValue(70);
+        ModeloLayout vitrine = loja;
+        vitrine.tipos[0].nome = QStringLiteral("Vitrine");
+        vitrine.definicao.classe = QStringLiteral("Vitrine");
+        QVERIFY(EscritorModelo::gravar(vitrine, pasta() + QStringLiteral("/Vitrine.json"), nullptr));
+        // The main window's lists have it; the editor keeps the edit and its list as they were.
+        QTRY_VERIFY(m_janela->detalhes()->cbbTipoEtiqueta()->findText(QStringLiteral("Vitrine")) >= 0);
+        QVERIFY(editor()->lstModelos()->findItems(QStringLiteral("Vitrine"), Qt::MatchStartsWith).isEmpty());
+        QVERIFY(editor()->alterado());
+        QCOMPARE(editor()->modelo().definicao.paginaMm, QSizeF(70, 30));
+        QCOMPARE(editor()->lstModelos()->currentItem()->text(), QStringLiteral("Balcão"));
+
+        m_janela->dialogos.setProximaResposta(0); // "Descartar"
+        escolher(kOrigem);
+        QCOMPARE(mensagens().size(), 1);
+        QVERIFY(!editor()->lstModelos()->findItems(QStringLiteral("Vitrine"), Qt::MatchStartsWith).isEmpty());
+        QCOMPARE(editor()->lstModelos()->currentItem()->text(), kOrigem + QStringLiteral(" (do programa)"));
+        QVERIFY(!editor()->alterado());
+    }
+
     // Leaving with unsaved changes (closing the editor or the program, choosing another model) asks
     // first; kept, the editor stays as it was; discarded, nothing of them is on disk or shown again.
     void sairSemSalvar()

@@ -57,6 +57,13 @@ const QVector<TipoElemento> kNovos = {TipoElemento::TextoDados,   TipoElemento::
                                       TipoElemento::CodigoBarras, TipoElemento::Data,
                                       TipoElemento::TextoGirado,  TipoElemento::Imagem};
 
+// What the editor says of a copy made but not saved yet.
+QString situacaoCopiaNova(const QString& arquivo)
+{
+    return QStringLiteral("Cópia nova, ainda não salva: será gravada em %1.")
+        .arg(QDir::toNativeSeparators(arquivo));
+}
+
 } // namespace
 
 EditorModelos::EditorModelos(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -388,8 +395,7 @@ void EditorModelos::mostrar(const Item& item)
                            "cópia com \"Duplicar\".")
                 .arg(d.classe));
     else if (item.novo)
-        m_lblSituacao->setText(QStringLiteral("Cópia nova, ainda não salva: será gravada em %1.")
-                                   .arg(QDir::toNativeSeparators(m_arquivo)));
+        m_lblSituacao->setText(situacaoCopiaNova(m_arquivo));
     else
         m_lblSituacao->setText(QStringLiteral("Modelo da loja: %1").arg(QDir::toNativeSeparators(m_arquivo)));
     conferir();
@@ -518,8 +524,7 @@ void EditorModelos::btnSalvarClick()
         // A file of this name came after the copy was made: the copy takes the next free name.
         m_modelo.definicao.classe = arquivoLivre(m_modelo.definicao.classe);
         m_arquivo = QDir(pasta).filePath(m_modelo.definicao.classe + QStringLiteral(".json"));
-        m_lblSituacao->setText(QStringLiteral("Cópia nova, ainda não salva: será gravada em %1.")
-                                   .arg(QDir::toNativeSeparators(m_arquivo)));
+        m_lblSituacao->setText(situacaoCopiaNova(m_arquivo));
     }
     conferir();
     if (!m_erros.isEmpty()) {

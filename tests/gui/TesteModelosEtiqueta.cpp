@@ -38,6 +38,21 @@ QRect naImagem(const DefinicaoLayout& d, const QRect& caixa, int dpi)
     return r.toAlignedRect();
 }
 
+// A shop's model as another copy of the program writes it: the origin's layout under one type of its own.
+ModeloLayout modeloDaLoja(const QString& tipo, const QString& classe)
+{
+    ModeloLayout loja;
+    for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos())
+        for (const TipoModelo& t : e.modelo.tipos)
+            if (t.nome.trimmed() == kOrigem) {
+                loja = e.modelo;
+                loja.tipos = {t};
+            }
+    loja.tipos[0].nome = tipo;
+    loja.definicao.classe = classe;
+    return loja;
+}
+
 } // namespace
 
 class TesteModelosEtiqueta : public QObject
@@ -506,16 +521,8 @@ private slots:
     void outraCopiaSalvou()
     {
         QVERIFY(QDir().mkpath(pasta()));
-        ModeloLayout loja;
-        for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos())
-            for (const TipoModelo& t : e.modelo.tipos)
-                if (t.nome.trimmed() == kOrigem) {
-                    loja = e.modelo;
-                    loja.tipos = {t};
-                }
+        const ModeloLayout loja = modeloDaLoja(QStringLiteral("Balcão"), QStringLiteral("Loja"));
         QCOMPARE(loja.definicao.paginaMm, QSizeF(60, 30));
-        loja.tipos[0].nome = QStringLiteral("Balcão");
-        loja.definicao.classe = QStringLiteral("Loja");
         const QString arquivo = pasta() + QStringLiteral("/Loja.json");
         QVERIFY(EscritorModelo::gravar(loja, arquivo, nullptr));
         const auto larguraNoArquivo = [](const QString& f) {
@@ -569,9 +576,7 @@ private slots:
         // A copy whose file name another copy took meanwhile, under another type: both kept.
         duplicar(kOrigem, kCopia);
         QCOMPARE(editor()->arquivo(), pasta() + QStringLiteral("/60_x_30_Loja.json"));
-        ModeloLayout vizinho = loja;
-        vizinho.tipos[0].nome = QStringLiteral("Vitrine");
-        vizinho.definicao.classe = QStringLiteral("60_x_30_Loja");
+        const ModeloLayout vizinho = modeloDaLoja(QStringLiteral("Vitrine"), QStringLiteral("60_x_30_Loja"));
         QVERIFY(EscritorModelo::gravar(vizinho, pasta() + QStringLiteral("/60_x_30_Loja.json"), nullptr));
         const qsizetype antes = mensagens().size();
         clicarComoUsuario(editor()->btnSalvar());
@@ -585,9 +590,7 @@ private slots:
 
         // A copy whose type name another copy took meanwhile: not saved, and told why.
         duplicar(kOrigem, QStringLiteral("Prateleira"));
-        ModeloLayout mesmoNome = loja;
-        mesmoNome.tipos[0].nome = QStringLiteral("Prateleira");
-        mesmoNome.definicao.classe = QStringLiteral("Outra");
+        const ModeloLayout mesmoNome = modeloDaLoja(QStringLiteral("Prateleira"), QStringLiteral("Outra"));
         QVERIFY(EscritorModelo::gravar(mesmoNome, pasta() + QStringLiteral("/Outra.json"), nullptr));
         const QStringList antesDaRecusa = arquivos();
         clicarComoUsuario(editor()->btnSalvar());
@@ -607,23 +610,13 @@ private slots:
         abrir();
         QVERIFY(editor()->lstModelos()->findItems(QStringLiteral("Balcão"), Qt::MatchStartsWith).isEmpty());
         QVERIFY(QDir().mkpath(pasta()));
-        ModeloLayout loja;
-        for (const ConjuntoModelos::Entrada& e : ModelosEmbutidos::conjunto().modelos())
-            for (const TipoModelo& t : e.modelo.tipos)
-                if (t.nome.trimmed() == kOrigem) {
-                    loja = e.modelo;
-                    loja.tipos = {t};
-                }
-        loja.tipos[0].nome = QStringLiteral("Balcão");
-        loja.definicao.classe = QStringLiteral("Loja");
+        const ModeloLayout loja = modeloDaLoja(QStringLiteral("Balcão"), QStringLiteral("Loja"));
         QVERIFY(EscritorModelo::gravar(loja, pasta() + QStringLiteral("/Loja.json"), nullptr));
         QTRY_VERIFY(!editor()->lstModelos()->findItems(QStringLiteral("Balcão"), Qt::MatchStartsWith).isEmpty());
 
         escolher(QStringLiteral("Balcão"));
         editor()->spnLarguraMm()->setValue(70);
-        ModeloLayout vitrine = loja;
-        vitrine.tipos[0].nome = QStringLiteral("Vitrine");
-        vitrine.definicao.classe = QStringLiteral("Vitrine");
+        const ModeloLayout vitrine = modeloDaLoja(QStringLiteral("Vitrine"), QStringLiteral("Vitrine"));
         QVERIFY(EscritorModelo::gravar(vitrine, pasta() + QStringLiteral("/Vitrine.json"), nullptr));
         // The main window's lists have it; the editor keeps the edit and its list as they were.
         QTRY_VERIFY(m_janela->detalhes()->cbbTipoEtiqueta()->findText(QStringLiteral("Vitrine")) >= 0);

@@ -3,6 +3,7 @@
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "data/FbServicos.h"
+#include "data/TravaBancoLocal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -101,6 +102,8 @@ QStringList sobrasDeRestauracoes(const QString& alvo)
 // Embedded: this process is the engine, and its files are this process's.
 void restaurarNoArquivo(const FbConnectionSettings& servicos, const QString& alvo, const QString& arquivo)
 {
+    // Not while another system user's engine has the file: the switch would leave it writing to the old one.
+    const TravaBancoLocal trava(alvo);
     const QString novo = aoLado(alvo);
     QFile::remove(novo);
     for (const QString& sobra : sobrasDeRestauracoes(alvo))

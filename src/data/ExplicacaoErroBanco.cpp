@@ -47,6 +47,8 @@ QString ExplicacaoErroBanco::geral(const FbError& e)
 
 QString ExplicacaoErroBanco::aoAbrir(const FbError& e, const FbConnectionSettings& s)
 {
+    if (!e.explicacao().isEmpty()) // the program found out itself what is wrong
+        return e.explicacao();
     const QString banco = s.database;
     if (!s.embedded && servidorInacessivel(e))
         return QStringLiteral("Não foi possível conectar ao servidor do banco de dados %1: ele não respondeu "

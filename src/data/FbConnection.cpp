@@ -7,6 +7,7 @@
 #include "data/FbNamedParams.h"
 #include "data/FbSession.h"
 #include "data/FbStatus.h"
+#include "data/TravaBancoLocal.h"
 
 #include <QRegularExpression>
 #include <utility>
@@ -97,6 +98,9 @@ void FbConnection::open(const FbConnectionSettings& settings)
     // The attach's own timeout starts only once the server took the connection.
     if (!settings.embedded)
         ContatoServidor::conferir(settings.database, settings.connectTimeoutSeconds);
+    // Another system user's engine on the same file is refused before the engine opens it.
+    std::unique_ptr<TravaBancoLocal> trava =
+        settings.embedded ? std::make_unique<TravaBancoLocal>(settings.database) : nullptr;
     const std::vector<unsigned char> dpb = buildDpb(library, settings, {});
     Firebird::IAttachment* attachment = fbCall(library, [&](Firebird::ThrowStatusWrapper* st) {
         Firebird::IProvider* provider = library.provider();
@@ -114,12 +118,14 @@ void FbConnection::open(const FbConnectionSettings& settings)
     m_session = std::make_unique<FbSession>();
     m_session->library = &library;
     m_session->attachment = attachment;
+    m_trava = std::move(trava);
 }
 
 void FbConnection::close()
 {
     if (!m_session)
         return;
+    const std::unique_ptr<TravaBancoLocal> trava = std::move(m_trava); // let go once detached
     std::unique_ptr<FbSession> s = std::move(m_session);
     s->releaseCursors();
     s->discardStatements();
@@ -148,6 +154,7 @@ void FbConnection::dropDatabase()
     s.discardStatements();
     fbCall(*s.library, [&](Firebird::ThrowStatusWrapper* st) { s.attachment->dropDatabase(st); });
     m_session.reset(); // dropDatabase released the attachment
+    m_trava.reset();
 }
 
 bool FbConnection::isOpen() const

@@ -7,6 +7,7 @@
 #include <memory>
 
 struct FbSession;
+class TravaBancoLocal;
 
 // One attachment to a Firebird database. A statement run while no explicit transaction is active gets
 // a transaction of its own, committed when the statement completes (for a select: when its result set
@@ -68,4 +69,6 @@ private:
 
     FbConnectionSettings m_settings;
     std::unique_ptr<FbSession> m_session;
+    // The embedded engine's file, marked for this process's lock folder while attached.
+    std::unique_ptr<TravaBancoLocal> m_trava;
 };

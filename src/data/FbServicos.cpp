@@ -4,6 +4,7 @@
 #include "data/FbError.h"
 #include "data/FbLibrary.h"
 #include "data/FbStatus.h"
+#include "data/TravaBancoLocal.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -84,6 +85,9 @@ FbServicos::~FbServicos()
 
 QStringList FbServicos::backup(const QString& banco, const QString& arquivo)
 {
+    std::optional<TravaBancoLocal> trava;
+    if (m_embutido)
+        trava.emplace(banco);
     const auto spb = montar(*m_biblioteca, Firebird::IXpbBuilder::SPB_START,
                             [&](Firebird::IXpbBuilder* b, Firebird::ThrowStatusWrapper* st) {
                                 b->insertTag(st, isc_action_svc_backup);
@@ -107,6 +111,9 @@ QStringList FbServicos::restaurar(const QString& arquivo, const QString& banco, 
                    b->insertInt(st, isc_spb_options, substituir ? isc_spb_res_replace : isc_spb_res_create);
                    b->insertTag(st, isc_spb_verbose);
                });
+    std::optional<TravaBancoLocal> trava;
+    if (m_embutido && substituir)
+        trava.emplace(banco);
     if (m_embutido) {
         // The engine's restore asks for the next volume on standard input when a backup ends early; from
         // a terminal or an open pipe that would hang the window. Nothing in this program reads it.

@@ -48,12 +48,23 @@ void esquecer(const QString& caminho)
     p.caminhos.erase(std::remove(p.caminhos.begin(), p.caminhos.end(), nome), p.caminhos.end());
 }
 
-// What a new file gets from the user's umask, as any program's new file does.
+// What a new file gets from the user's umask, as any program's new file does. The mask is read, never
+// set: setting it, even for a moment, would give its value to the files other threads create meanwhile.
+// Without the system's answer the file stays private to the user.
 mode_t permissoesNovas()
 {
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    return 0666 & ~mascara;
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (estado.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& linha : estado.readAll().split('\n')) {
+            if (!linha.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mascara = linha.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return 0666 & ~mode_t(mascara);
+        }
+    }
+    return 0600;
 }
 
 // Below this, a write that stopped short is put down to the disk being full.

@@ -9,6 +9,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +115,48 @@ private Q_SLOTS:
         gravar(arquivo.temporario(), "%PDF-1.4 pela metade");
         ArquivoSeguro::removerPendentes();
         QVERIFY(nomes(pasta).isEmpty());
+    }
+
+    // A new target gets the rights the user's mask gives, and finding them out leaves the mask alone:
+    // files another thread makes meanwhile (the Zebra send, the toolkit's pool) keep the mask's rights.
+    void mascaraDoProcessoIntacta()
+    {
+        const mode_t anterior = ::umask(027);
+        QTemporaryDir pasta;
+        std::atomic<bool> parar{false};
+        std::atomic<int> criados{0}, abertosDemais{0};
+        std::thread outro([&] {
+            const QByteArray nome = QFile::encodeName(pasta.filePath(QStringLiteral("outro")));
+            while (!parar) {
+                const int f = ::open(nome.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+                if (f < 0)
+                    continue;
+                struct stat dados
+                {
+                };
+                if (::fstat(f, &dados) == 0 && (dados.st_mode & 027) != 0)
+                    ++abertosDemais;
+                ++criados;
+                ::close(f);
+                ::unlink(nome.constData());
+            }
+        });
+        const QString destino = pasta.filePath(QStringLiteral("novo.pdf"));
+        bool abriu = true;
+        QFile::Permissions direitos;
+        for (int i = 0; i < 20000 && abriu; ++i) {
+            ArquivoSeguro arquivo(destino);
+            abriu = arquivo.abrir();
+            if (i == 0)
+                direitos = QFile::permissions(arquivo.temporario());
+        }
+        parar = true;
+        outro.join();
+        ::umask(anterior);
+        QVERIFY(abriu);
+        QVERIFY(criados > 0);
+        QCOMPARE(abertosDemais.load(), 0);
+        QCOMPARE(direitos & 0x0077, QFile::ReadGroup);
     }
 };
 

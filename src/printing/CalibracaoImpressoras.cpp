@@ -39,33 +39,117 @@ double noPasso(double mm)
 struct Leitura
 {
     Secoes secoes;
+    QList<QByteArray> linhas; // the file as it is, split at each '\n' (a '\r' before it stays in the line)
     bool grandeDemais = false;
+    QString problema; // why a file that is there could not be read
 };
 
+QString secaoDaLinha(const QByteArray& bruta)
+{
+    const QString linha = QString::fromUtf8(bruta).trimmed();
+    if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']')))
+        return linha.mid(1, linha.size() - 2).trimmed();
+    return {};
+}
+
+// The key and value of a "key=value" line; a null key for any other line.
+std::pair<QString, QString> chaveDaLinha(const QByteArray& bruta)
+{
+    const QString linha = QString::fromUtf8(bruta).trimmed();
+    const int igual = linha.indexOf(QLatin1Char('='));
+    if (igual <= 0 || linha.startsWith(QLatin1Char(';')) || linha.startsWith(QLatin1Char('#')) ||
+        linha.startsWith(QLatin1Char('[')))
+        return {};
+    return {linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed()};
+}
+
 // An INI file: "[section]" lines, "key=value" lines, lines starting with ';' or '#' ignored. A file that
-// cannot be read reads as empty, and so does one too large to be ours.
+// is not there reads as empty; one that cannot be read, or is too large to be ours, too, with the reason.
 Leitura ler(const QString& caminho)
 {
     Leitura leitura;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QFileInfo info(caminho);
+    if (!info.exists())
         return leitura;
+    if (info.isDir()) {
+        leitura.problema = QStringLiteral("é uma pasta, não um arquivo");
+        return leitura;
+    }
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        leitura.problema = arquivo.errorString();
+        return leitura;
+    }
     if (arquivo.size() > CalibracaoImpressoras::kMaiorArquivo) {
         leitura.grandeDemais = true;
         return leitura;
     }
-    // A file that grows while it is read stops at the bound all the same.
-    const QByteArray conteudo = arquivo.read(CalibracaoImpressoras::kMaiorArquivo);
+    // A file that grows while it is read stops past the bound all the same, and counts as too large.
+    const QByteArray conteudo = arquivo.read(CalibracaoImpressoras::kMaiorArquivo + 1);
+    if (conteudo.size() > CalibracaoImpressoras::kMaiorArquivo) {
+        leitura.grandeDemais = true;
+        return leitura;
+    }
+    leitura.linhas = conteudo.split('\n');
     QString atual;
-    for (const QByteArray& bruta : conteudo.split('\n')) {
-        const QString linha = QString::fromUtf8(bruta).trimmed();
-        if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']')))
-            atual = linha.mid(1, linha.size() - 2).trimmed();
-        else if (const int igual = linha.indexOf(QLatin1Char('='));
-                 igual > 0 && !linha.startsWith(QLatin1Char(';')) && !linha.startsWith(QLatin1Char('#')))
-            leitura.secoes[atual].insert(linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed());
+    for (const QByteArray& bruta : std::as_const(leitura.linhas)) {
+        if (const QString secao = secaoDaLinha(bruta); !secao.isNull())
+            atual = secao;
+        else if (const auto [chave, valor] = chaveDaLinha(bruta); !chave.isEmpty())
+            leitura.secoes[atual].insert(chave, valor);
     }
     return leitura;
+}
+
+// The lines with the key of the section set to the value (every line of that key there, in every part of
+// the file headed by the section), or, without a value, taken out; everything else as it was. A key not
+// yet there goes after the section's last key, a section not yet there at the end.
+void editar(QList<QByteArray>& linhas, const QString& secao, const QString& chave,
+            const std::optional<QString>& valor)
+{
+    const bool crlf = !linhas.isEmpty() && linhas.first().endsWith('\r');
+    const QByteArray fim = crlf ? QByteArrayLiteral("\r") : QByteArray();
+    const QByteArray nova = chave.toUtf8() + '=' + (valor ? valor->toUtf8() : QByteArray()) + fim;
+    QString atual;
+    bool achada = false;
+    qsizetype depoisDaSecao = -1;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (const QString s = secaoDaLinha(linhas[i]); !s.isNull()) {
+            atual = s;
+            if (atual == secao)
+                depoisDaSecao = i + 1;
+            continue;
+        }
+        if (atual != secao)
+            continue;
+        const QString k = chaveDaLinha(linhas[i]).first;
+        if (k.isEmpty())
+            continue;
+        if (k == chave) {
+            achada = true;
+            if (!valor) {
+                linhas.removeAt(i--);
+                continue;
+            }
+            linhas[i] = nova;
+        }
+        depoisDaSecao = i + 1;
+    }
+    if (achada || !valor)
+        return;
+    if (depoisDaSecao >= 0) {
+        linhas.insert(depoisDaSecao, nova);
+        return;
+    }
+    // A file that ends with a line break splits into a last empty piece: new lines go before it.
+    if (linhas.isEmpty())
+        linhas << QByteArray();
+    const bool terminaComQuebra = linhas.last().isEmpty();
+    if (terminaComQuebra)
+        linhas.removeLast();
+    if (!linhas.isEmpty() && !linhas.last().trimmed().isEmpty())
+        linhas << fim;
+    linhas << '[' + secao.toUtf8() + ']' + fim << nova << QByteArray();
 }
 
 // A number as the program writes it; nullopt for anything else ("nan", "inf", "1e400", "0,5", "abc", "").
@@ -85,19 +169,11 @@ std::optional<int> inteiro(const QString& texto)
     return ok ? std::optional<int>(valor) : std::nullopt;
 }
 
-// The whole file anew, written aside and renamed over the old one only once every byte is on disk: a
-// failed or short write (a full disk) leaves the old file as it was.
-void gravar(const QString& caminho, const Secoes& secoes)
+// The file's lines, written aside and renamed over the old file only once every byte is on disk: a failed
+// or short write (a full disk) leaves the old file as it was.
+void gravar(const QString& caminho, const QList<QByteArray>& linhas)
 {
-    QByteArray texto;
-    for (auto s = secoes.cbegin(); s != secoes.cend(); ++s) {
-        if (s->isEmpty())
-            continue;
-        texto += '[' + s.key().toUtf8() + "]\n";
-        for (auto c = s->cbegin(); c != s->cend(); ++c)
-            texto += c.key().toUtf8() + '=' + c.value().toUtf8() + '\n';
-        texto += '\n';
-    }
+    const QByteArray texto = linhas.join('\n');
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QSaveFile arquivo(caminho);
     arquivo.setDirectWriteFallback(false);
@@ -111,6 +187,27 @@ void gravar(const QString& caminho, const Secoes& secoes)
                 .toStdString());
 }
 
+// The file as it is, to be changed: one that could not be read whole is not written over, or what it
+// holds would be lost.
+QList<QByteArray> lerParaGravar(const QString& caminho)
+{
+    Leitura leitura = ler(caminho);
+    const QString arquivo = QDir::toNativeSeparators(caminho);
+    if (leitura.grandeDemais)
+        throw std::runtime_error(
+            QStringLiteral("O arquivo de calibração %1 tem mais de %2 MB: a calibração não foi gravada, para "
+                           "não perder o que ele contém. Reduza o arquivo ou apague-o e salve de novo.")
+                .arg(arquivo)
+                .arg(CalibracaoImpressoras::kMaiorArquivo / (1024 * 1024))
+                .toStdString());
+    if (!leitura.problema.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar a calibração da impressora em %1: %2.")
+                .arg(arquivo, leitura.problema)
+                .toStdString());
+    return leitura.linhas;
+}
+
 void verificar(const QPointF& mm)
 {
     for (const double v : {mm.x(), mm.y()})
@@ -118,19 +215,27 @@ void verificar(const QPointF& mm)
             throw std::invalid_argument("deslocamento fora dos limites");
 }
 
-void colocarDeslocamento(Secoes& secoes, const QString& impressora, const QPointF& mm)
+void colocarDeslocamento(QList<QByteArray>& linhas, const QString& impressora, const QPointF& mm)
 {
-    QMap<QString, QString>& valores = secoes[secao(impressora)];
-    valores.insert(kHorizontal, QString::number(noPasso(mm.x()), 'f', 1));
-    valores.insert(kVertical, QString::number(noPasso(mm.y()), 'f', 1));
+    editar(linhas, secao(impressora), kHorizontal, QString::number(noPasso(mm.x()), 'f', 1));
+    editar(linhas, secao(impressora), kVertical, QString::number(noPasso(mm.y()), 'f', 1));
 }
 
-void colocarDpi(Secoes& secoes, int dpi)
+void colocarDpi(QList<QByteArray>& linhas, int dpi)
 {
-    if (dpi > 0)
-        secoes[kPdf].insert(kDpi, QString::number(dpi));
-    else
-        secoes[kPdf].remove(kDpi);
+    editar(linhas, kPdf, kDpi, dpi > 0 ? std::optional<QString>(QString::number(dpi)) : std::nullopt);
+}
+
+// A value as a message shows it: control characters (a NUL would end the text where it stands) written
+// as codes.
+QString legivel(const QString& valor)
+{
+    QString texto;
+    for (const QChar c : valor)
+        texto += c.unicode() < 0x20 || c.unicode() == 0x7f
+                     ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                     : QString(c);
+    return texto;
 }
 
 } // namespace
@@ -158,14 +263,19 @@ QStringList CalibracaoImpressoras::avisos() const
     const QString arquivo = QDir::toNativeSeparators(m_caminho);
     if (leitura.grandeDemais)
         return {QStringLiteral("O arquivo de calibração %1 tem mais de %2 MB e não foi lido: todas as "
-                               "impressoras ficam sem calibração até que ele seja salvo de novo.")
+                               "impressoras ficam sem calibração até que ele seja reduzido ou apagado.")
                     .arg(arquivo)
                     .arg(kMaiorArquivo / (1024 * 1024))};
+    if (!leitura.problema.isEmpty())
+        return {
+            QStringLiteral("O arquivo de calibração %1 não pôde ser lido (%2): todas as impressoras ficam "
+                           "sem calibração.")
+                .arg(arquivo, leitura.problema)};
     QStringList avisos;
     const auto avisar = [&](const QString& secao, const QString& chave, const QString& valor) {
         avisos << QStringLiteral("O valor \"%1\" de %2 na seção [%3] do arquivo %4 não é um número e foi "
                                  "lido como 0.")
-                      .arg(valor, chave, secao, arquivo);
+                      .arg(legivel(valor), legivel(chave), legivel(secao), arquivo);
     };
     for (auto s = leitura.secoes.cbegin(); s != leitura.secoes.cend(); ++s) {
         if (s.key().startsWith(QStringLiteral("impressora-"))) {
@@ -182,9 +292,9 @@ QStringList CalibracaoImpressoras::avisos() const
 void CalibracaoImpressoras::definirDeslocamentoMm(const QString& impressora, const QPointF& mm)
 {
     verificar(mm);
-    Secoes secoes = ler(m_caminho).secoes;
-    colocarDeslocamento(secoes, impressora, mm);
-    gravar(m_caminho, secoes);
+    QList<QByteArray> linhas = lerParaGravar(m_caminho);
+    colocarDeslocamento(linhas, impressora, mm);
+    gravar(m_caminho, linhas);
 }
 
 int CalibracaoImpressoras::dpiPdf() const
@@ -195,16 +305,16 @@ int CalibracaoImpressoras::dpiPdf() const
 
 void CalibracaoImpressoras::definirDpiPdf(int dpi)
 {
-    Secoes secoes = ler(m_caminho).secoes;
-    colocarDpi(secoes, dpi);
-    gravar(m_caminho, secoes);
+    QList<QByteArray> linhas = lerParaGravar(m_caminho);
+    colocarDpi(linhas, dpi);
+    gravar(m_caminho, linhas);
 }
 
 void CalibracaoImpressoras::definir(const QString& impressora, const QPointF& mm, int dpiPdf)
 {
     verificar(mm);
-    Secoes secoes = ler(m_caminho).secoes;
-    colocarDeslocamento(secoes, impressora, mm);
-    colocarDpi(secoes, dpiPdf);
-    gravar(m_caminho, secoes);
+    QList<QByteArray> linhas = lerParaGravar(m_caminho);
+    colocarDeslocamento(linhas, impressora, mm);
+    colocarDpi(linhas, dpiPdf);
+    gravar(m_caminho, linhas);
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -189,7 +190,97 @@ private Q_SLOTS:
         QCOMPARE(
             lida.avisos(),
             QStringList{QStringLiteral("O arquivo de calibração %1 tem mais de 1 MB e não foi lido: todas "
-                                       "as impressoras ficam sem calibração até que ele seja salvo de novo.")
+                                       "as impressoras ficam sem calibração até que ele seja reduzido ou "
+                                       "apagado.")
+                            .arg(arquivo())});
+        // Nor written over: the other printers' sections in it would be lost.
+        const QByteArray antes = ler(arquivo());
+        try {
+            CalibracaoImpressoras(arquivo()).definirDeslocamentoMm(QStringLiteral("Outra"), {1, 1});
+            QFAIL("nothing thrown");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(
+                QString::fromStdString(e.what()),
+                QStringLiteral("O arquivo de calibração %1 tem mais de 1 MB: a calibração não foi gravada, "
+                               "para não perder o que ele contém. Reduza o arquivo ou apague-o e salve de "
+                               "novo.")
+                    .arg(arquivo()));
+        }
+        QVERIFY(ler(arquivo()) == antes);
+    }
+
+    // Saving one printer changes that printer's keys and nothing else: a person's comments, other
+    // printers, keys the program does not know, the order and the line ends stay as the file has them.
+    void gravacaoGuardaOResto_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QByteArray>("depois");
+        const QByteArray comum = "; calibrado pelo técnico em 03/2026\n"
+                                 "[impressora-Termica]\n"
+                                 "# não mexer\n"
+                                 "horizontal_mm = 0.3\n"
+                                 "vertical_mm=-1.5\n"
+                                 "observacao=etiquetas 40x25\n"
+                                 "\n"
+                                 "[impressora-Laser]\n"
+                                 "horizontal_mm=1.0\n";
+        QTest::newRow("impressora que já estava") << comum
+                                                  << QByteArray("; calibrado pelo técnico em 03/2026\n"
+                                                                "[impressora-Termica]\n"
+                                                                "# não mexer\n"
+                                                                "horizontal_mm=0.5\n"
+                                                                "vertical_mm=0.2\n"
+                                                                "observacao=etiquetas 40x25\n"
+                                                                "\n"
+                                                                "[impressora-Laser]\n"
+                                                                "horizontal_mm=1.0\n");
+        QTest::newRow("seção sem as chaves, no fim, sem quebra final")
+            << QByteArray("[impressora-Laser]\nhorizontal_mm=1.0\n[impressora-Termica]\nmodelo=ZD220")
+            << QByteArray("[impressora-Laser]\nhorizontal_mm=1.0\n[impressora-Termica]\nmodelo=ZD220\n"
+                          "horizontal_mm=0.5\nvertical_mm=0.2");
+        QTest::newRow("impressora nova, linhas CRLF")
+            << QByteArray("; outro\r\n[impressora-Laser]\r\nhorizontal_mm=1.0\r\n")
+            << QByteArray("; outro\r\n[impressora-Laser]\r\nhorizontal_mm=1.0\r\n\r\n"
+                          "[impressora-Termica]\r\nhorizontal_mm=0.5\r\nvertical_mm=0.2\r\n");
+        QTest::newRow("chave repetida")
+            << QByteArray("[impressora-Termica]\nhorizontal_mm=1\nhorizontal_mm=2\n")
+            << QByteArray("[impressora-Termica]\nhorizontal_mm=0.5\nhorizontal_mm=0.5\n"
+                          "vertical_mm=0.2\n");
+    }
+    void gravacaoGuardaOResto()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QByteArray, depois);
+        QDir().mkpath(QFileInfo(arquivo()).path());
+        QFile f(arquivo());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+        f.close();
+        CalibracaoImpressoras(arquivo()).definirDeslocamentoMm(QStringLiteral("Termica"), {0.5, 0.2});
+        QCOMPARE(ler(arquivo()), depois);
+        QCOMPARE(CalibracaoImpressoras(arquivo()).deslocamentoMm(QStringLiteral("Termica")),
+                 QPointF(0.5, 0.2));
+    }
+
+    // A file the program cannot read is said so, whole: a folder in its place, and a value with a NUL
+    // byte (shown as a code, so the window's message is not cut at it).
+    void arquivoQueNaoSeLe()
+    {
+        QVERIFY(QDir().mkpath(arquivo()));
+        QCOMPARE(
+            CalibracaoImpressoras(arquivo()).avisos(),
+            QStringList{QStringLiteral("O arquivo de calibração %1 não pôde ser lido (é uma pasta, não um "
+                                       "arquivo): todas as impressoras ficam sem calibração.")
+                            .arg(arquivo())});
+        QVERIFY(QDir(arquivo()).removeRecursively());
+        QFile f(arquivo());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[impressora-Termica]\nhorizontal_mm=0.3\0x\n", 41));
+        f.close();
+        QCOMPARE(
+            CalibracaoImpressoras(arquivo()).avisos(),
+            QStringList{QStringLiteral("O valor \"0.3\\x00x\" de horizontal_mm na seção [impressora-Termica] "
+                                       "do arquivo %1 não é um número e foi lido como 0.")
                             .arg(arquivo())});
     }
 

@@ -112,14 +112,26 @@ QString numeroBrasil(qint64 n)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
 }
 
-// A size as the user names it: its label ("37", "P", "33/34", "U") or its caption ("Único"), in any case.
+// A name without its accents ("Único" and "Unico" are one size to whoever types it).
+QString semAcentos(const QString& texto)
+{
+    QString simples;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            simples += c;
+    return simples;
+}
+
+// A size as the user names it: its label ("37", "P", "33/34", "U") or its caption ("Único"), in any case,
+// with or without the accent.
 int posicaoTamanho(const QString& nome)
 {
+    const QString simples = semAcentos(nome);
     for (size_t i = 0; i < Tamanhos.size(); ++i) {
         QString legenda = CatalogoTamanhos::legenda(Tamanhos[i]);
         legenda.chop(1);
-        if (nome.compare(Tamanhos[i].rotulo, Qt::CaseInsensitive) == 0 ||
-            nome.compare(legenda, Qt::CaseInsensitive) == 0)
+        if (simples.compare(Tamanhos[i].rotulo, Qt::CaseInsensitive) == 0 ||
+            simples.compare(semAcentos(legenda), Qt::CaseInsensitive) == 0)
             return int(i);
     }
     return -1;
@@ -313,7 +325,11 @@ void ComandoEtiquetas::lerArgumentos(const QCommandLineParser& analisador)
 void ComandoEtiquetas::lerQuantidades(const QString& texto)
 {
     m_quantidades.emplace();
-    for (const QString& item : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList itens = texto.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (std::all_of(itens.begin(), itens.end(), [](const QString& i) { return Aparar(i).isEmpty(); }))
+        falhar(ErroArgumentos, QStringLiteral("--quantidades está vazio: informe tamanho=quantidade, como "
+                                              "\"37=2,38=1,P=4\"."));
+    for (const QString& item : itens) {
         const QStringList partes = item.split(QLatin1Char('='));
         bool ok = false;
         const int quantidade = partes.size() == 2 ? Aparar(partes[1]).toInt(&ok) : 0;

@@ -218,6 +218,23 @@ private Q_SLOTS:
         QTest::newRow("tipos") << QStringList{QStringLiteral("--listar-tipos")}
                                << kTipoZebra + QLatin1Char('\n');
     }
+    // The single size as people type it: its label, its caption, with or without the accent, any case.
+    void tamanhoUnicoComoSeDigita_data()
+    {
+        QTest::addColumn<QString>("nome");
+        for (const char* nome : {"U", "Único", "Unico", "unico", "ÚNICO"})
+            QTest::newRow(nome) << QString::fromUtf8(nome);
+    }
+    void tamanhoUnicoComoSeDigita()
+    {
+        QFETCH(QString, nome);
+        const Execucao e = executar({QStringLiteral("--ref"), QStringLiteral("A1"), QStringLiteral("--quantidades"),
+                                     nome + QStringLiteral("=2"), QStringLiteral("--pdf"),
+                                     caminho(QStringLiteral("u.pdf")), QStringLiteral("--json")});
+        QCOMPARE(e.codigo, 0);
+        QVERIFY2(e.saida.contains("\"etiquetas\":2,"), e.saida.constData());
+    }
+
     void informacoes()
     {
         QFETCH(QStringList, argumentos);
@@ -250,6 +267,12 @@ private Q_SLOTS:
         QTest::newRow("tamanho desconhecido")
             << QStringList{"--ref", "A1", "--quantidades", "37=2,XX=1", "--pdf", pdf} << Preparo{} << 2
             << QStringLiteral("Tamanho desconhecido em --quantidades: XX");
+        QTest::newRow("quantidades vazio")
+            << QStringList{"--ref", "A1", "--quantidades", "", "--pdf", pdf} << Preparo{} << 2
+            << QStringLiteral("--quantidades está vazio: informe tamanho=quantidade, como \"37=2,38=1,P=4\".");
+        QTest::newRow("quantidades só vírgulas")
+            << QStringList{"--ref", "A1", "--quantidades", " , ,", "--pdf", pdf} << Preparo{} << 2
+            << QStringLiteral("--quantidades está vazio: informe tamanho=quantidade, como \"37=2,38=1,P=4\".");
         QTest::newRow("dpi sem png") << QStringList{"--ref", "A1", "--dpi", "300", "--pdf", pdf} << Preparo{}
                                      << 2 << QStringLiteral("--dpi vale só com --png.");
         QTest::newRow("zebra em pdf")

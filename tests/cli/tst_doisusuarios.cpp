@@ -56,6 +56,7 @@ public:
         m_pronto = mudarDono(m_base.path(), uid);
     }
     bool pronto() const { return m_pronto; }
+    QString travas; // a lock folder of the runs' own, when not the user's
 
     QStringList comando(const QStringList& argumentos) const
     {
@@ -72,6 +73,8 @@ public:
         a.insert(QStringLiteral("HOME"), m_base.path());
         a.insert(QStringLiteral("XDG_CONFIG_HOME"), m_base.filePath(QStringLiteral("config")));
         a.insert(QStringLiteral("XDG_DATA_HOME"), m_base.filePath(QStringLiteral("dados")));
+        if (!travas.isEmpty())
+            a.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
         return a;
     }
     ExecucaoPrograma rodar(const QStringList& argumentos) const
@@ -162,13 +165,26 @@ private slots:
     }
 
     // The superuser's program holds the numbering row in an edit: a user's command, in another lock
-    // folder, is refused at once with the reason, and issues nothing behind the edit's back. Once the
-    // superuser's program lets the file go, the same command runs.
+    // folder, is refused at once with the reason, and issues nothing behind the edit's back. So is the
+    // superuser's own command with another lock folder (as when the program's folder cannot be made and
+    // the engine's default one is used). Once the superuser's program lets the file go, the command runs.
+    void outroUsuarioRecusadoEnquantoAberto_data()
+    {
+        QTest::addColumn<uint>("uid");
+        QTest::addColumn<bool>("outraPasta");
+        QTest::newRow("usuário comum") << 65534u << false;
+        QTest::newRow("o mesmo usuário com outra pasta de travas") << 0u << true;
+    }
     void outroUsuarioRecusadoEnquantoAberto()
     {
+        QFETCH(uint, uid);
+        QFETCH(bool, outraPasta);
         prepararBanco(1);
-        OutroUsuario loja(65534, m_banco->arquivo());
+        OutroUsuario loja(uid, m_banco->arquivo());
         QVERIFY(loja.pronto());
+        QTemporaryDir travas;
+        if (outraPasta)
+            loja.travas = travas.path();
         const Estado antes = estado();
         {
             FbConnection fb;

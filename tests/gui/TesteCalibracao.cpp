@@ -269,11 +269,10 @@ private slots:
         painel()->btnSalvar()->click();
         QCOMPARE(mensagens().size(), 1);
         QVERIFY(mensagens()[0].erroNaoTratado);
-        QCOMPARE(
-            mensagens()[0].texto,
-            QStringLiteral("Não foi possível gravar a calibração da impressora em %1. Verifique se a pasta "
-                           "existe e se há permissão de escrita.")
-                .arg(arquivo()));
+        QCOMPARE(mensagens()[0].texto,
+                 QStringLiteral(
+                     "Não foi possível gravar a calibração da impressora em %1: é uma pasta, não um arquivo.")
+                     .arg(arquivo()));
         QCOMPARE(campos(), QStringList({"0,3", "0,4"}));
     }
 

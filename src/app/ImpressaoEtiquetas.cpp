@@ -185,8 +185,8 @@ ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquet
     }
     const QString titulo =
         impressora.docName().isEmpty() ? QStringLiteral("Etiquetas") : impressora.docName();
-    if (ImpressoraCups::enviarPdf(impressora.printerName(), arquivo.fileName(), titulo,
-                                  opcoesDoTrabalho(impressora)))
+    if (ImpressoraCups().enviarPdf(impressora.printerName(), arquivo.fileName(), titulo,
+                                   opcoesDoTrabalho(impressora)))
         return Resultado::Impresso;
     erro(QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(impressora.printerName()));
     return Resultado::Falhou;

@@ -251,8 +251,8 @@ private slots:
         if (sigterm)
             QCOMPARE(saida.codigos(), QList<int>{0});
         QTRY_VERIFY_WITH_TIMEOUT(todosTerminados(m_cups->trabalhos(QStringLiteral("ZebraTeste"))), 20000);
-        // A spooler that answered had the job created before it was stopped.
-        QCOMPARE(m_cups->trabalhos(QStringLiteral("ZebraTeste")).isEmpty(), parado);
+        // The spooler makes a job only of a request it got whole: none is left, not even an empty one.
+        QVERIFY(m_cups->trabalhos(QStringLiteral("ZebraTeste")).isEmpty());
         for (const ServidorCups::Trabalho& t : m_cups->trabalhos(QStringLiteral("ZebraTeste"))) {
             QVERIFY2(!t.iniciado, qPrintable(QStringLiteral("job %1 was started").arg(t.id)));
             QVERIFY2(
@@ -266,15 +266,13 @@ private slots:
     }
 
     // A batch whose Zebra queue refuses jobs: the page layout after it still gets its preview, and the
-    // end tells the refusal with the spooler's reason together with the records left out.
+    // end tells the refusal with the reason the spooler keeps for it, together with the records left out.
     void loteComFilaRecusando()
     {
         auto janela = janelaCom({{QStringLiteral("A1"), kZebra, 2},
                                  {QStringLiteral("B2"), k60x30, 1},
                                  {QStringLiteral("C3"), k60x30, 0}});
         QVERIFY(m_cups->recusar(QStringLiteral("ZebraTeste"), QStringLiteral("Sem etiquetas")));
-        const QString motivo = m_cups->recusaDoLp(QStringLiteral("ZebraTeste"));
-        QVERIFY(!motivo.isEmpty());
         QPushButton* b = prepararBotao(*janela, QStringLiteral("btnGeraLote"));
 
         b->click();
@@ -284,8 +282,9 @@ private slots:
         QCOMPARE(mensagens.size(), 1);
         QCOMPARE(mensagens[0].titulo, QStringLiteral("Erro!"));
         QCOMPARE(mensagens[0].texto,
-                 QStringLiteral("Falha ao enviar ZPL para a impressora: ZebraTeste\r\nMotivo: ") + motivo +
-                     QStringLiteral("\r\n1 registro sem quantidade: C3 Verde"));
+                 QStringLiteral("Falha ao enviar ZPL para a impressora: ZebraTeste\r\nMotivo: A fila de "
+                                "impressão ZebraTeste não está aceitando trabalhos: Sem etiquetas.\r\n1 "
+                                "registro sem quantidade: C3 Verde"));
         QVERIFY(m_cups->trabalhos(QStringLiteral("ZebraTeste")).isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include "app/EnvioZebra.h"
 #include "app/ExibirMensagem.h"
 #include "app/PreviewEtiquetas.h"
+#include "app/TarefaCancelavel.h"
 #include "data/Aparar.h"
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
@@ -13,6 +14,7 @@
 #include "layouts/LoteEtiquetas.h"
 #include "layouts/modelos/CatalogoModelos.h"
 #include "printing/ImpressoraCups.h"
+#include "printing/SituacaoFila.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -76,6 +78,10 @@ void GeracaoEtiquetas::GerarEtiquetas()
         quantidades[i] = m_fonte.textoEditor(CatalogoTamanhos::nomeEditor(Tamanhos[i]));
 
     if (!perguntarSeMuitas(GeradorEtiquetas::total(quantidades)))
+        return;
+    // A Zebra job that could not go is found before any number is issued for it.
+    if (const std::optional<TiposEtiqueta::Tipo> t = TiposEtiqueta::procurar(tipo);
+        t && t->zebra() && !conferirZebra(m_fonte.imagens().logo))
         return;
 
     // A new store for every generation: if issuing a number fails, nothing of this one is printed.
@@ -205,6 +211,57 @@ bool GeracaoEtiquetas::perguntarSeMuitas(qint64 total) const
                           {QStringLiteral("Sim"), QStringLiteral("Não")}, 3) == 0;
 }
 
+QString GeracaoEtiquetas::impressoraZebra(const QImage& logo, QString& erro) const
+{
+    // The setting is read afresh: a printer saved a moment ago is used without restarting.
+    QString impressora;
+    {
+        FbResultSet conf = m_conexao.query(QStringLiteral("select * from TBLCONFIG"));
+        if (conf.next() && conf.indexOf(QStringLiteral("IMP_ZEBRA")) >= 0)
+            impressora = Aparar(conf.value(QStringLiteral("IMP_ZEBRA")).toString());
+    }
+    if (impressora.isEmpty())
+        erro = QStringLiteral(
+            "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de configuração.");
+    else if (logo.isNull())
+        erro = QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração.");
+    else
+        return impressora;
+    return {};
+}
+
+QString GeracaoEtiquetas::naoInstalada(const QString& impressora)
+{
+    return QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") + impressora;
+}
+
+bool GeracaoEtiquetas::conferirZebra(const QImage& logo)
+{
+    QString texto;
+    const QString impressora = impressoraZebra(logo, texto);
+    if (impressora.isEmpty()) {
+        erro(texto);
+        return false;
+    }
+    // Its queue is asked on a worker, as the send does: the window answers whatever the spooler does.
+    SituacaoFila situacao;
+    if (TarefaCancelavel::executar(QStringLiteral("Conferindo a impressora Zebra..."), 0, m_janela,
+                                   [&](const std::atomic<bool>& parar, std::atomic<qint64>&) {
+                                       m_impressoraRaw->definirInterrupcao(&parar);
+                                       const auto soltar =
+                                           qScopeGuard([&] { m_impressoraRaw->definirInterrupcao(nullptr); });
+                                       situacao = m_impressoraRaw->situacao(impressora);
+                                   }) == TarefaCancelavel::Fim::Cancelada)
+        return false;
+    // A stopped queue takes the job (told once it is sent); a spooler that answers otherwise is left
+    // to the send, which says what went wrong.
+    if (situacao.aceita() || situacao.estado == SituacaoFila::Estado::Desconhecida)
+        return true;
+    erro(situacao.estado == SituacaoFila::Estado::Inexistente ? naoInstalada(impressora)
+                                                              : situacao.mensagem(impressora));
+    return false;
+}
+
 bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
                                      bool avisarEnvio, QStringList* erros)
 {
@@ -215,21 +272,15 @@ bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage
             erro(texto);
         return false;
     };
-    // The setting is read afresh: a printer saved a moment ago is used without restarting.
-    QString impressora;
-    {
-        FbResultSet conf = m_conexao.query(QStringLiteral("select * from TBLCONFIG"));
-        if (conf.next() && conf.indexOf(QStringLiteral("IMP_ZEBRA")) >= 0)
-            impressora = Aparar(conf.value(QStringLiteral("IMP_ZEBRA")).toString());
-    }
+    QString texto;
+    const QString impressora = impressoraZebra(logo, texto);
     if (impressora.isEmpty())
-        return falhar(QStringLiteral(
-            "Impressora Zebra não configurada. Configure o campo IMP_ZEBRA na tabela de configuração."));
-    if (logo.isNull())
-        return falhar(QStringLiteral("Logo não carregada. Configure o LOGO na tabela de configuração."));
+        return falhar(texto);
     EnvioZebra::Resultado resultado;
+    SituacaoFila fila;
     try {
-        resultado = EnvioZebra::enviar(*m_impressoraRaw, impressora, linhas, logo, comCodigoBarras, m_janela);
+        resultado =
+            EnvioZebra::enviar(*m_impressoraRaw, impressora, linhas, logo, comCodigoBarras, m_janela, &fila);
     } catch (const ErroEtiqueta& e) {
         if (!erros)
             throw;
@@ -237,18 +288,24 @@ bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage
     }
     switch (resultado) {
     case EnvioZebra::Resultado::NaoInstalada:
-        return falhar(QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") +
-                      impressora);
+        return falhar(naoInstalada(impressora));
     case EnvioZebra::Resultado::Cancelado:
-        ExibirMensagem(
-            QStringLiteral("Rotulim"),
-            QStringLiteral("Envio cancelado: a impressão foi retirada da fila da Zebra %1.").arg(impressora),
-            {QStringLiteral("OK")}, 0);
+        ExibirMensagem(QStringLiteral("Rotulim"),
+                       QStringLiteral("Envio cancelado: nenhuma etiqueta foi entregue à fila da Zebra %1, e "
+                                      "nada será impresso.")
+                           .arg(impressora),
+                       {QStringLiteral("OK")}, 0);
         return false;
     case EnvioZebra::Resultado::Enviado:
         break;
     }
-    if (avisarEnvio)
+    // The labels wait in a stopped queue until someone resumes it: said, whatever else is.
+    if (fila.estado == SituacaoFila::Estado::Parada)
+        ExibirMensagem(QStringLiteral("Atenção!"),
+                       QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora +
+                           QStringLiteral("\r\n\r\n") + fila.mensagem(impressora),
+                       {QStringLiteral("OK")}, 1);
+    else if (avisarEnvio)
         ExibirMensagem(QStringLiteral("Ok!"),
                        QStringLiteral("Etiquetas enviadas para a Zebra:\r\n") + impressora,
                        {QStringLiteral("OK")}, 0);

@@ -45,6 +45,13 @@ public:
 
 private:
     bool perguntarSeMuitas(qint64 total) const;
+    // The Zebra printer of the settings, read afresh, when a job could go to it with this logo; else
+    // empty, with the error's text in erro.
+    QString impressoraZebra(const QImage& logo, QString& erro) const;
+    // Before any number is issued for a Zebra job: the printer set, the logo, and its queue taking jobs.
+    // False (the error shown, or the check cancelled) when the job could not go.
+    bool conferirZebra(const QImage& logo);
+    static QString naoInstalada(const QString& impressora);
     // False when the job was not sent (an error shown, or cancelled). Given erros, an error is added
     // there instead of being shown.
     bool imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,

@@ -3,6 +3,7 @@
 #include "app/DestinoDaImpressora.h"
 #include "app/ExibirMensagem.h"
 #include "app/SinaisTermino.h"
+#include "app/TarefaCancelavel.h"
 #include "app/VerificacaoAntesDeImprimir.h"
 #include "data/ArquivoSeguro.h"
 #include "layouts/engine/DefinicaoLayout.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -139,6 +141,47 @@ ImpressaoEtiquetas::Resultado imprimirEmArquivo(const TrabalhoEtiquetas& trabalh
     return ImpressaoEtiquetas::Resultado::Falhou;
 }
 
+// The whole file to the printer's queue, on a worker thread under a progress window with "Cancelar": the
+// window answers whatever the spooler does, and a cancel cuts the send short, so the spooler makes no
+// job of it. The queue is asked first: one that takes no jobs, or a spooler that is not there, is told.
+ImpressaoEtiquetas::Resultado enviar(const QString& nome, const QString& arquivo, const QString& titulo,
+                                     const ImpressoraCups::Opcoes& opcoes, QWidget* janela)
+{
+    ImpressoraCups cups; // the spooler of this thread's settings, for the worker too
+    SituacaoFila situacao;
+    bool enviado = false;
+    const TarefaCancelavel::Fim fim = TarefaCancelavel::executar(
+        QStringLiteral("Enviando as etiquetas para a impressora %1...").arg(nome), QFileInfo(arquivo).size(),
+        janela, [&](const std::atomic<bool>& parar, std::atomic<qint64>& enviados) {
+            cups.definirInterrupcao(&parar);
+            const auto soltar = qScopeGuard([&] { cups.definirInterrupcao(nullptr); });
+            situacao = cups.situacao(nome);
+            if (!parar && (situacao.aceita() || situacao.estado == SituacaoFila::Estado::Desconhecida))
+                enviado = cups.enviarPdf(nome, arquivo, titulo, opcoes, [&](qint64 n) { enviados = n; });
+            // The program may be ending: its exit does not wait for the temporary file to go.
+            if (parar && !enviado)
+                QFile::remove(arquivo);
+        });
+    if (enviado) {
+        if (situacao.estado == SituacaoFila::Estado::Parada)
+            ExibirMensagem(QStringLiteral("Atenção!"),
+                           QStringLiteral("As etiquetas foram enviadas. ") + situacao.mensagem(nome),
+                           {QStringLiteral("OK")}, 1);
+        return ImpressaoEtiquetas::Resultado::Impresso;
+    }
+    if (fim == TarefaCancelavel::Fim::Cancelada)
+        return ImpressaoEtiquetas::Resultado::Cancelado;
+    if (!situacao.aceita() && situacao.estado != SituacaoFila::Estado::Desconhecida) {
+        erro(situacao.mensagem(nome) + QStringLiteral(" Nada foi enviado à impressora."));
+        return ImpressaoEtiquetas::Resultado::Falhou;
+    }
+    QString texto = QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(nome);
+    if (!cups.motivoDaFalha().isEmpty())
+        texto += QStringLiteral("\r\nMotivo: ") + cups.motivoDaFalha();
+    erro(texto);
+    return ImpressaoEtiquetas::Resultado::Falhou;
+}
+
 } // namespace
 
 ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquetas& trabalho,
@@ -185,9 +228,5 @@ ImpressaoEtiquetas::Resultado ImpressaoEtiquetas::imprimir(const TrabalhoEtiquet
     }
     const QString titulo =
         impressora.docName().isEmpty() ? QStringLiteral("Etiquetas") : impressora.docName();
-    if (ImpressoraCups::enviarPdf(impressora.printerName(), arquivo.fileName(), titulo,
-                                  opcoesDoTrabalho(impressora)))
-        return Resultado::Impresso;
-    erro(QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(impressora.printerName()));
-    return Resultado::Falhou;
+    return enviar(impressora.printerName(), arquivo.fileName(), titulo, opcoesDoTrabalho(impressora), janela);
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QIntValidator>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -260,6 +263,8 @@ void PreviewEtiquetas::configurarPagina()
 
 void PreviewEtiquetas::imprimir()
 {
+    if (m_imprimindo)
+        return;
     m_impressora.setFullPage(true);
     m_impressora.setPageLayout(Renderizador::layoutPagina(m_trabalho.definicao()));
     QPrintDialog dialogo(&m_impressora, this);
@@ -273,8 +278,36 @@ void PreviewEtiquetas::imprimir()
 
 ImpressaoEtiquetas::Resultado PreviewEtiquetas::imprimirEm(QPrinter& impressora)
 {
+    // The progress windows let events through: a print asked again meanwhile would send the job twice.
+    if (m_imprimindo)
+        return ImpressaoEtiquetas::Resultado::Cancelado;
+    const QScopedValueRollback<bool> imprimindo(m_imprimindo, true);
+    QAction* imprimir = acao(QStringLiteral("imprimir"));
+    QAction* configurar = acao(QStringLiteral("configurarPagina"));
+    imprimir->setEnabled(false);
+    configurar->setEnabled(false);
+    const auto reativar = qScopeGuard([&] {
+        imprimir->setEnabled(true);
+        configurar->setEnabled(true);
+    });
     // What goes out is drawn for this printer, and so is what the window shows from now on.
     if (&impressora == &m_impressora)
         atualizarDestino();
     return ImpressaoEtiquetas::imprimir(m_trabalho, impressora, this);
+}
+
+// The window holds the job being printed: it stays open until the print ends.
+void PreviewEtiquetas::closeEvent(QCloseEvent* evento)
+{
+    if (m_imprimindo) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void PreviewEtiquetas::reject()
+{
+    if (!m_imprimindo)
+        QDialog::reject();
 }

@@ -36,12 +36,19 @@ public:
     QAction* acao(const QString& nome) const;
 
     // Print with the printer as the print dialog left it: the pages drawn for it, the barcodes read back,
-    // then the pages one by one.
+    // then the pages one by one. Asked while a print of the window runs, it does nothing (Cancelado);
+    // meanwhile the window does not close.
     ImpressaoEtiquetas::Resultado imprimirEm(QPrinter& impressora);
 
     // "514,9%" in the Brazilian way; 0 when the text is no zoom.
     static QString formatarZoom(double zoom);
     static double lerZoom(const QString& texto);
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+public slots:
+    void reject() override;
 
 private:
     void montarBarra();
@@ -61,4 +68,5 @@ private:
     QComboBox* m_zoom = nullptr;
     QLineEdit* m_pagina = nullptr;
     QLabel* m_total = nullptr;
+    bool m_imprimindo = false;
 };

@@ -23,11 +23,9 @@
 #include "layouts/engine/TrabalhoEtiquetas.h"
 #include "layouts/engine/VerificacaoCodigos.h"
 #include "layouts/modelos/CatalogoModelos.h"
-#include "printing/AceiteFila.h"
 #include "printing/ArquivoRaw.h"
 #include "printing/CalibracaoImpressoras.h"
 #include "printing/ImpressoraCups.h"
-#include "printing/Impressoras.h"
 #include "zebra/ImprimirEtiquetasZebra.h"
 
 #include <QCommandLineParser>
@@ -268,6 +266,8 @@ int ComandoEtiquetas::rodar(const QStringList& argumentos)
             conferirLeitura(*saida.pagina);
         gerarPaginas(*saida.pagina);
     }
+    if (!m_avisoFila.isEmpty())
+        m_erros << "rotulim-etiquetas: aviso: " << m_avisoFila << Qt::endl;
 
     if (m_json) {
         const qint64 etiquetas = zebra ? saida.zebra.size() : saida.pagina->linhas().size();
@@ -383,7 +383,7 @@ void ComandoEtiquetas::conectar(Tdm& dm)
     }
 }
 
-void ComandoEtiquetas::conferirSaida() const
+void ComandoEtiquetas::conferirSaida()
 {
     switch (m_destino) {
     case Destino::Pdf:
@@ -394,12 +394,15 @@ void ComandoEtiquetas::conferirSaida() const
         ConferenciaSaida::pastaPaginas(m_alvo);
         return;
     case Destino::Imprimir: {
-        if (!Impressoras::ImpressoraExiste(m_alvo))
-            falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não existe.").arg(m_alvo));
-        const QString recusa = AceiteFila::recusa(m_alvo);
-        if (!recusa.isEmpty())
-            falhar(ErroSaida, QStringLiteral("A fila de impressão %1 não está aceitando trabalhos: %2.")
-                                  .arg(m_alvo, recusa));
+        // The spooler is asked about the queue itself: a spooler that is not running is told as such,
+        // not as a queue that does not exist. Anything else it answers is left to the send, which
+        // reports it.
+        const SituacaoFila situacao = ImpressoraCups().situacao(m_alvo);
+        if (!situacao.aceita() && situacao.estado != SituacaoFila::Estado::Desconhecida)
+            falhar(ErroSaida, situacao.mensagem(m_alvo));
+        // A stopped queue takes the job, which then waits there: said once the job is taken.
+        if (situacao.estado == SituacaoFila::Estado::Parada)
+            m_avisoFila = situacao.mensagem(m_alvo);
         return;
     }
     }
@@ -735,9 +738,9 @@ void ComandoEtiquetas::gerarPaginas(const TrabalhoEtiquetas& trabalho)
             const ImpressoraCups::Opcoes opcoes{
                 {"media",
                  ImpressoraCups::midia(Renderizador::layoutPagina(trabalho.definicao()).pageSize())}};
-            if (!ImpressoraCups::enviarPdf(m_alvo, arquivo.fileName(),
-                                           QStringLiteral("Etiquetas %1").arg(trabalho.tipo()).trimmed(),
-                                           opcoes))
+            if (!ImpressoraCups().enviarPdf(m_alvo, arquivo.fileName(),
+                                            QStringLiteral("Etiquetas %1").arg(trabalho.tipo()).trimmed(),
+                                            opcoes))
                 falhar(ErroSaida, QStringLiteral("A impressora %1 não aceitou as etiquetas.").arg(m_alvo));
             return;
         }

@@ -46,7 +46,7 @@ private:
     void lerArgumentos(const QCommandLineParser& analisador);
     void lerQuantidades(const QString& texto);
     // The output can take the job: checked before anything is read or issued.
-    void conferirSaida() const;
+    void conferirSaida();
     void conectar(Tdm& dm);
     Registro procurar(FbConnection& conexao, const QString& ref, const QString& cor);
     // The record of every --ref, in order, as procurar() finds each one.
@@ -85,4 +85,5 @@ private:
     bool m_sim = false;                // a job of more than the window asks about goes ahead
     bool m_imprimirAssimMesmo = false; // a barcode that does not read back does not stop the job
     QString m_banco;                   // the database, as the settings name it
+    QString m_avisoFila;               // a stopped queue: said once the job is taken
 };

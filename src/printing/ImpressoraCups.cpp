@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int kConectarMs = 5000;
-// Withdrawing a job waits this long at most: it runs when the user cancels or the program is ending.
-constexpr int kRetirarS = 2;
 
 // Every status of the "successful" class counts (the spooler may take the job while ignoring or
 // substituting an attribute); redirections and errors do not.
@@ -50,6 +48,10 @@ public:
     http_t* http() const { return m_http; }
     // Before each request and each write: the bound counts from here.
     void comecar() { m_inicio = time(nullptr); }
+    // From here on a stop no longer cuts a wait: what was sent cannot be taken back by leaving.
+    void semInterrupcao() { m_parar = {}; }
+    bool esgotada() const { return m_esgotada; }
+    int limiteS() const { return m_limiteS; }
     // Why the last request on this connection failed, in words the user can act on.
     QString motivo() const
     {
@@ -87,37 +89,65 @@ QByteArray uriDaFila(const Servidor& servidor, const QByteArray& fila)
     return uri;
 }
 
-// The queue's own answer about itself; the status of the request.
-ipp_status_t perguntarFila(Conexao& conexao, const Servidor& servidor, const QByteArray& fila)
+// The queue's own answer about itself: whether it exists, takes jobs, and prints them now.
+SituacaoFila perguntarFila(Conexao& conexao, const Servidor& servidor, const QString& impressora)
 {
+    using Estado = SituacaoFila::Estado;
+    SituacaoFila situacao;
+    if (!conexao.http()) {
+        situacao.estado = Estado::SemServico;
+        return situacao;
+    }
+    const QByteArray fila = impressora.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instancia = impressora.section(QLatin1Char('/'), 1).toUtf8();
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  uriDaFila(servidor, fila).constData());
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    static const char* const atributos[] = {"printer-is-accepting-jobs", "printer-state",
+                                            "printer-state-message"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, atributos);
     conexao.comecar();
-    ippDelete(cupsDoRequest(conexao.http(), pedido, "/"));
-    return cupsLastError();
-}
-
-// The job is cancelled over another connection while its document is still open, and only then is that
-// document abandoned: the spooler never holds a whole document of it, so it never starts the printer's
-// backend for it, and no empty job is left waiting for one.
-void retirar(const Servidor& servidor, const QByteArray& fila, int trabalho)
-{
-    Conexao outra(servidor, kRetirarS, {});
-    if (!outra.http())
-        return;
-    outra.comecar();
-    cupsCancelJob2(outra.http(), fila.constData(), trabalho, 0);
+    ipp_t* resposta = cupsDoRequest(conexao.http(), pedido, "/");
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        situacao.estado = Estado::Inexistente;
+    } else if (!resposta || !aceito(status)) {
+        situacao.estado = conexao.esgotada() ? Estado::SemResposta : Estado::Desconhecida;
+        if (conexao.esgotada())
+            situacao.motivo = QString::number(conexao.limiteS());
+    } else {
+        ipp_attribute_t* mensagem = ippFindAttribute(resposta, "printer-state-message", IPP_TAG_TEXT);
+        const char* texto = mensagem ? ippGetString(mensagem, 0, nullptr) : nullptr;
+        situacao.motivo = texto ? QString::fromUtf8(texto).trimmed() : QString();
+        ipp_attribute_t* aceita = ippFindAttribute(resposta, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        ipp_attribute_t* estado = ippFindAttribute(resposta, "printer-state", IPP_TAG_ENUM);
+        if (aceita && !ippGetBoolean(aceita, 0))
+            situacao.estado = Estado::Recusando;
+        else if (estado && ippGetInteger(estado, 0) == IPP_PSTATE_STOPPED)
+            situacao.estado = Estado::Parada;
+        else
+            situacao.motivo.clear();
+    }
+    ippDelete(resposta);
+    if (situacao.aceita() && !instancia.isEmpty()) {
+        conexao.comecar();
+        cups_dest_t* destino = cupsGetNamedDest(conexao.http(), fila.constData(), instancia.constData());
+        if (!destino)
+            situacao = {conexao.esgotada() ? Estado::SemResposta : Estado::Inexistente,
+                        conexao.esgotada() ? QString::number(conexao.limiteS()) : QString()};
+        cupsFreeDests(destino ? 1 : 0, destino);
+    }
+    return situacao;
 }
 
 enum class Escrita { Completa, Parada, Falhou };
 
 Escrita escrever(Conexao& conexao, const ImpressoraRaw::ProximaParte& proxima,
-                 const std::function<bool()>& parar)
+                 const std::function<bool()>& parar, const std::function<void(qint64)>& enviados)
 {
     QByteArray parte;
+    qint64 total = 0;
     for (;;) {
         if (parar && parar())
             return Escrita::Parada;
@@ -129,25 +159,32 @@ Escrita escrever(Conexao& conexao, const ImpressoraRaw::ProximaParte& proxima,
         if (!parte.isEmpty() && cupsWriteRequestData(conexao.http(), parte.constData(),
                                                      size_t(parte.size())) != HTTP_STATUS_CONTINUE)
             return Escrita::Falhou;
+        total += parte.size();
+        if (enviados)
+            enviados(total);
         if (!mais)
             return parar && parar() ? Escrita::Parada : Escrita::Completa;
     }
 }
 
-// The job (created with the destination's saved options, its instance's for "fila/instância", as lp
-// sends them, the given ones over them) and its one document.
+// The job (with the destination's saved options, its instance's for "fila/instância", as lp sends them,
+// the given ones over them) as one print request carrying its one document.
 bool enviarDocumento(const Servidor& servidor, const QString& impressora, const QByteArray& titulo,
                      const char* formato, const ImpressoraCups::Opcoes& extras,
                      const ImpressoraRaw::ProximaParte& proxima, const std::function<bool()>& parar,
-                     QString& motivo)
+                     const std::function<void(qint64)>& enviados, QString& motivo)
 {
     const QByteArray fila = impressora.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray instancia = impressora.section(QLatin1Char('/'), 1).toUtf8();
     Conexao conexao(servidor, ImpressoraCups::kSemRespostaS, parar);
     // The queue is asked first on the bounded connection: the library's own lookup of a destination
     // waits without a bound when the spooler stops answering.
-    if (!conexao.http() || !aceito(perguntarFila(conexao, servidor, fila))) {
-        motivo = conexao.motivo();
+    // A queue that takes no jobs is told with the reason it keeps: the spooler would read the whole
+    // document before refusing it.
+    const SituacaoFila situacao = perguntarFila(conexao, servidor, impressora);
+    if (!situacao.aceita()) {
+        motivo = situacao.estado == SituacaoFila::Estado::Recusando ? situacao.mensagem(impressora)
+                                                                    : conexao.motivo();
         return false;
     }
     conexao.comecar();
@@ -165,48 +202,43 @@ bool enviarDocumento(const Servidor& servidor, const QString& impressora, const 
     for (const auto& [nome, valor] : extras)
         nOpcoes = cupsAddOption(nome.constData(), valor.constData(), nOpcoes, &opcoes);
 
-    ipp_t* pedido = ippNewRequest(IPP_OP_CREATE_JOB);
+    ipp_t* pedido = ippNewRequest(IPP_OP_PRINT_JOB);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  uriDaFila(servidor, fila).constData());
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, titulo.constData());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, titulo.constData());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, formato);
     cupsEncodeOptions2(pedido, nOpcoes, opcoes, IPP_TAG_OPERATION);
     cupsEncodeOptions2(pedido, nOpcoes, opcoes, IPP_TAG_JOB);
     cupsEncodeOptions2(pedido, nOpcoes, opcoes, IPP_TAG_SUBSCRIPTION);
     cupsFreeOptions(nOpcoes, opcoes);
+    const QByteArray recurso = "/printers/" + fila;
     conexao.comecar();
-    ipp_t* resposta = cupsDoRequest(conexao.http(), pedido, "/printers/" + fila);
-    int trabalho = 0;
-    if (aceito(cupsLastError()))
-        if (ipp_attribute_t* id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER))
-            trabalho = ippGetInteger(id, 0);
-    ippDelete(resposta);
-    if (trabalho <= 0) {
+    const http_status_t inicio =
+        cupsSendRequest(conexao.http(), pedido, recurso.constData(), CUPS_LENGTH_VARIABLE);
+    ippDelete(pedido);
+    if (inicio != HTTP_STATUS_CONTINUE) {
         motivo = conexao.motivo();
         return false;
     }
-
-    conexao.comecar();
-    if (cupsStartDocument(conexao.http(), fila.constData(), trabalho, titulo.constData(), formato, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        motivo = conexao.motivo();
-        retirar(servidor, fila, trabalho);
-        return false;
-    }
-    const Escrita escrita = escrever(conexao, proxima, parar);
+    // Stopped or failed here, the connection closes with the document unfinished: the spooler drops
+    // the request and makes no job of it.
+    const Escrita escrita = escrever(conexao, proxima, parar, enviados);
     if (escrita != Escrita::Completa) {
         if (escrita == Escrita::Falhou)
             motivo = conexao.motivo();
-        retirar(servidor, fila, trabalho);
         return false;
     }
+    // The end of the document goes with the wait for the answer: from then on the job is the spooler's.
+    conexao.semInterrupcao();
     conexao.comecar();
-    if (!aceito(cupsFinishDocument(conexao.http(), fila.constData()))) {
+    ipp_t* resposta = cupsGetResponse(conexao.http(), recurso.constData());
+    const bool aceita = resposta && aceito(cupsLastError());
+    ippDelete(resposta);
+    if (!aceita)
         motivo = conexao.motivo();
-        retirar(servidor, fila, trabalho);
-        return false;
-    }
-    return true;
+    return aceita;
 }
 
 Servidor servidorDestaLinha()
@@ -235,43 +267,39 @@ bool ImpressoraCups::enviarEmPartes(const QString& impressora, const ProximaPart
     m_motivo.clear();
     return enviarDocumento(
         {m_servidor, m_porta}, impressora, "ZPL Job", CUPS_FORMAT_RAW, {}, proxima,
-        [this] { return interrompido(); }, m_motivo);
+        [this] { return interrompido(); }, {}, m_motivo);
+}
+
+SituacaoFila ImpressoraCups::situacao(const QString& impressora)
+{
+    m_motivo.clear();
+    const Servidor servidor{m_servidor, m_porta};
+    Conexao conexao(servidor, kSemRespostaS, [this] { return interrompido(); });
+    const SituacaoFila situacao = perguntarFila(conexao, servidor, impressora);
+    if (situacao.estado != SituacaoFila::Estado::Pronta &&
+        situacao.estado != SituacaoFila::Estado::Inexistente)
+        m_motivo = conexao.motivo();
+    return situacao;
 }
 
 bool ImpressoraCups::existe(const QString& impressora)
 {
-    m_motivo.clear();
-    const Servidor servidor{m_servidor, m_porta};
-    const QByteArray fila = impressora.section(QLatin1Char('/'), 0, 0).toUtf8();
-    const QByteArray instancia = impressora.section(QLatin1Char('/'), 1).toUtf8();
-    Conexao conexao(servidor, kSemRespostaS, [this] { return interrompido(); });
-    const ipp_status_t estado =
-        conexao.http() ? perguntarFila(conexao, servidor, fila) : IPP_STATUS_ERROR_INTERNAL;
-    if (estado == IPP_STATUS_ERROR_NOT_FOUND)
-        return false;
-    if (!aceito(estado)) {
-        // Nothing known: the send that follows says what went wrong.
-        m_motivo = conexao.motivo();
-        return true;
-    }
-    if (instancia.isEmpty())
-        return true;
-    conexao.comecar();
-    cups_dest_t* destino = cupsGetNamedDest(conexao.http(), fila.constData(), instancia.constData());
-    cupsFreeDests(destino ? 1 : 0, destino);
-    return destino != nullptr;
+    // Anything but a clear "no such queue" counts: the send that follows says what went wrong.
+    return situacao(impressora).estado != SituacaoFila::Estado::Inexistente;
 }
 
 bool ImpressoraCups::enviarPdf(const QString& impressora, const QString& arquivo, const QString& titulo,
-                               const Opcoes& opcoes)
+                               const Opcoes& opcoes, const std::function<void(qint64)>& enviados)
 {
+    m_motivo.clear();
     QFile origem(arquivo);
-    if (!origem.open(QIODevice::ReadOnly))
+    if (!origem.open(QIODevice::ReadOnly)) {
+        m_motivo = origem.errorString();
         return false;
+    }
     bool erro = false;
-    QString motivo;
     const bool enviado = enviarDocumento(
-        servidorDestaLinha(), impressora, titulo.toUtf8(), CUPS_FORMAT_PDF, opcoes,
+        {m_servidor, m_porta}, impressora, titulo.toUtf8(), CUPS_FORMAT_PDF, opcoes,
         [&](QByteArray& parte) {
             parte = origem.read(64 * 1024);
             erro = origem.error() != QFileDevice::NoError;
@@ -279,7 +307,9 @@ bool ImpressoraCups::enviarPdf(const QString& impressora, const QString& arquivo
                 parte = QByteArrayLiteral("erro"); // stops the job
             return !erro && !parte.isEmpty();
         },
-        {}, motivo);
+        [this] { return interrompido(); }, enviados, m_motivo);
+    if (erro)
+        m_motivo = origem.errorString();
     return enviado && !erro;
 }
 

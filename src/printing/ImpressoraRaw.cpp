@@ -19,3 +19,11 @@ bool ImpressoraRaw::existe(const QString& impressora)
 {
     return Impressoras::ImpressoraExiste(impressora);
 }
+
+SituacaoFila ImpressoraRaw::situacao(const QString& impressora)
+{
+    SituacaoFila situacao;
+    if (!existe(impressora))
+        situacao.estado = SituacaoFila::Estado::Inexistente;
+    return situacao;
+}

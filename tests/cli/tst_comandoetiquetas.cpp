@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cups/cups.h>
 #include <unistd.h>
 
 namespace {
@@ -302,9 +303,6 @@ private Q_SLOTS:
                                           "PATH_BASE do arquivo rotulim.ini ou restaure uma cópia de "
                                           "segurança. Detalhe técnico: ")
                                           .arg(caminho(QStringLiteral("nao-existe.fdb")));
-        QTest::newRow("fila inexistente")
-            << QStringList{"--ref", "A1", "--imprimir", "FilaQueNaoExiste"} << Preparo{} << 5
-            << QStringLiteral("A fila de impressão FilaQueNaoExiste não existe.");
 
         // The output is checked before a number is issued.
         QTest::newRow("pdf em /proc")
@@ -843,6 +841,73 @@ private Q_SLOTS:
             QStringLiteral("A fila de impressão Parada não está aceitando trabalhos: Sem papel na loja 2."),
             true);
         QVERIFY(cups->recebido().isEmpty());
+    }
+
+    // The queue as the spooler tells it, asked before a number is issued: one that does not exist, and a
+    // print service that is not running (told as such, not as a missing queue), get nothing; a stopped
+    // queue takes the job (exit 0), and the command says the labels wait there.
+    void filaESpooler_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem"); // the one line on the error output, after the program's name
+        QTest::newRow("fila inexistente")
+            << ""
+            << "A1"
+            << "FilaQueNaoExiste" << 5 << "A fila de impressão FilaQueNaoExiste não existe.";
+        const QString semServico = QStringLiteral("O serviço de impressão (CUPS) não está funcionando neste "
+                                                  "computador: não foi possível conectar a "
+                                                  "ele para usar a fila Parada.");
+        QTest::newRow("serviço de impressão parado, páginas") << "sem serviço"
+                                                              << "A1"
+                                                              << "Parada" << 5 << semServico;
+        QTest::newRow("serviço de impressão parado, zebra") << "sem serviço"
+                                                            << "Z1"
+                                                            << "Parada" << 5 << semServico;
+        const QString parada = QStringLiteral("aviso: A fila de impressão Parada está parada (Troca do "
+                                              "rolo): as etiquetas ficam esperando na fila "
+                                              "até que alguém retome a fila.");
+        QTest::newRow("fila parada, páginas") << "parada"
+                                              << "A1"
+                                              << "Parada" << 0 << parada;
+        QTest::newRow("fila parada, zebra") << "parada"
+                                            << "Z1"
+                                            << "Parada" << 0 << parada;
+    }
+    void filaESpooler()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, ref);
+        QFETCH(QString, fila);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        m_fb.close();
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        m_fb.open(m_banco->settings());
+        QVERIFY2(cups->criarFilaRaw(QStringLiteral("Parada")), qPrintable(cups->motivo()));
+        if (caso == QStringLiteral("sem serviço"))
+            QVERIFY(cups->encerrarServico());
+        else if (caso == QLatin1String("parada"))
+            QVERIFY(cups->pararFila(QStringLiteral("Parada"), QStringLiteral("Troca do rolo")));
+        const QStringList argumentos{"--ref", ref, "--imprimir", fila};
+        if (codigo != 0) {
+            conferirRecusa(argumentos, codigo, mensagem, true);
+            QVERIFY(numerosEmitidos(ref).isEmpty());
+            return;
+        }
+        const Execucao e = executar(argumentos);
+        QVERIFY2(e.codigo == 0, e.erros.constData());
+        QCOMPARE(QString::fromUtf8(e.erros),
+                 QStringLiteral("rotulim-etiquetas: ") + mensagem + QLatin1Char('\n'));
+        // The job waits in the queue; the printer has nothing yet.
+        const QList<ServidorCups::Trabalho> trabalhos = cups->trabalhos(fila);
+        QCOMPARE(trabalhos.size(), 1);
+        QCOMPARE(trabalhos[0].estado, int(IPP_JSTATE_PENDING));
+        QTest::qWait(200);
+        QCOMPARE(cups->conexoes(), 0);
     }
 
     // A full disk under the output, a small tmpfs: with no room at all it is found before a number is

@@ -1,7 +1,7 @@
 // The generation buttons and the Zebra job through the real window and a private spooler whose raw
 // queue delivers to a listener standing in for the printer: one click is one job, a cancel or the
-// program's end withdraws the job before the printer sees any of it, a stopped spooler never freezes the
-// window, and a batch goes on past a queue that refuses.
+// program's end leaves no job before the printer sees any of it, a stopped spooler never freezes the
+// window, the queue is asked before numbers are issued, and a batch goes on past a queue that refuses.
 
 #include "DialogosFalsos.h"
 #include "JanelaTeste.h"
@@ -189,21 +189,33 @@ private slots:
     }
 
     // A send stopped part-way, by "Cancelar" or by the program being told to end (SIGTERM), with the
-    // spooler answering or stopped as a hung server is: the window keeps answering, the stop takes effect
-    // at once, and the spooler never starts the printer's backend for the job nor keeps an empty one.
+    // spooler answering, stopped as a hung server is from before the click (the stop then meets the
+    // check of the queue, before any number is issued), or stopped in the middle of the send: the window
+    // keeps answering, the stop takes effect at once, the spooler is left no job at all (not even an
+    // empty one waiting for its document) and the printer gets nothing. The message says so.
     void envioInterrompido_data()
     {
         QTest::addColumn<bool>("sigterm");
-        QTest::addColumn<bool>("parado");
-        QTest::newRow("Cancelar, servidor respondendo") << false << false;
-        QTest::newRow("Cancelar, servidor parado") << false << true;
-        QTest::newRow("SIGTERM, servidor respondendo") << true << false;
-        QTest::newRow("SIGTERM, servidor parado") << true << true;
+        QTest::addColumn<QString>("servidor"); // "respondendo", "parado" or "parado durante o envio"
+        QTest::addColumn<QString>("mensagem"); // the last message after a "Cancelar"; empty: none of a send
+        const QString cancelado = QStringLiteral("Envio cancelado: nenhuma etiqueta foi entregue à fila da "
+                                                 "Zebra ZebraTeste, e nada será impresso.");
+        QTest::newRow("Cancelar, servidor respondendo") << false << "respondendo" << cancelado;
+        QTest::newRow("Cancelar, servidor parado") << false << "parado" << QString();
+        QTest::newRow("Cancelar, servidor parado durante o envio")
+            << false << "parado durante o envio" << cancelado;
+        QTest::newRow("SIGTERM, servidor respondendo") << true << "respondendo" << QString();
+        QTest::newRow("SIGTERM, servidor parado") << true << "parado" << QString();
+        QTest::newRow("SIGTERM, servidor parado durante o envio")
+            << true << "parado durante o envio" << QString();
     }
     void envioInterrompido()
     {
         QFETCH(bool, sigterm);
-        QFETCH(bool, parado);
+        QFETCH(QString, servidor);
+        QFETCH(QString, mensagem);
+        const bool antes = servidor == QLatin1String("parado");
+        const bool durante = servidor == QLatin1String("parado durante o envio");
         // Enough labels (some 150 MB, asked and confirmed) for the send to be under way when it is stopped.
         auto janela = janelaCom({{QStringLiteral("A1"), kZebra, 50000}});
         QPushButton* b = prepararBotao(*janela, QStringLiteral("btnGera"));
@@ -212,12 +224,24 @@ private slots:
 
         QElapsedTimer relogio;
         qint64 interrompidoEm = -1;
+        qint64 suspensoEm = -1;
+        std::unique_ptr<RetomarDepois> seguranca;
         QTimer vigia;
         connect(&vigia, &QTimer::timeout, &vigia, [&] {
             auto* progresso = (*janela)->findChild<QProgressDialog*>();
-            if (interrompidoEm >= 0 || !progresso ||
-                !(parado ? progresso->isVisible() : progresso->value() > 0))
+            if (interrompidoEm >= 0 || !progresso)
                 return;
+            if (durante) {
+                // Stopped once labels are flowing, and left so until the send waits on it.
+                if (suspensoEm < 0 && progresso->value() > 0 && m_cups->suspender()) {
+                    suspensoEm = relogio.elapsed();
+                    seguranca = std::make_unique<RetomarDepois>(*m_cups, std::chrono::seconds(45));
+                }
+                if (suspensoEm < 0 || relogio.elapsed() - suspensoEm < 1500)
+                    return;
+            } else if (!(antes ? progresso->isVisible() : progresso->value() > 0)) {
+                return;
+            }
             interrompidoEm = relogio.elapsed();
             if (sigterm)
                 ::raise(SIGTERM);
@@ -227,8 +251,7 @@ private slots:
                         botao->click();
         });
         vigia.start(10);
-        std::unique_ptr<RetomarDepois> seguranca;
-        if (parado) {
+        if (antes) {
             QVERIFY(m_cups->suspender());
             seguranca = std::make_unique<RetomarDepois>(*m_cups, std::chrono::seconds(45));
         }
@@ -237,44 +260,109 @@ private slots:
         const qint64 fim = relogio.elapsed();
         vigia.stop();
         seguranca.reset();
-        if (parado)
+        if (antes || durante) {
             QVERIFY(m_cups->retomar());
+            QTest::qWait(1000); // what the spooler got meanwhile is handled by now
+        }
 
         QVERIFY2(interrompidoEm >= 0, "the send ended before it could be stopped");
         qInfo("interrompido %lld ms após o clique; terminou %lld ms depois", interrompidoEm,
               fim - interrompidoEm);
-        // Generous bounds: they tell a window that answers from one that waits on the spooler (30 s).
+        // Generous bounds: they tell a window that answers from one that waits on the spooler.
         QVERIFY2(interrompidoEm < 10000,
                  qPrintable(QStringLiteral("progress window after %1 ms").arg(interrompidoEm)));
-        QVERIFY2(fim - interrompidoEm < 10000,
+        QVERIFY2(fim - interrompidoEm < 5000,
                  qPrintable(QStringLiteral("stopped after %1 ms").arg(fim - interrompidoEm)));
         if (sigterm)
             QCOMPARE(saida.codigos(), QList<int>{0});
-        QTRY_VERIFY_WITH_TIMEOUT(todosTerminados(m_cups->trabalhos(QStringLiteral("ZebraTeste"))), 20000);
-        // A spooler that answered had the job created before it was stopped.
-        QCOMPARE(m_cups->trabalhos(QStringLiteral("ZebraTeste")).isEmpty(), parado);
-        for (const ServidorCups::Trabalho& t : m_cups->trabalhos(QStringLiteral("ZebraTeste"))) {
-            QVERIFY2(!t.iniciado, qPrintable(QStringLiteral("job %1 was started").arg(t.id)));
-            QVERIFY2(
-                t.kbDocumentos == 0,
-                qPrintable(
-                    QStringLiteral("job %1 took a whole document of %2 kB").arg(t.id).arg(t.kbDocumentos)));
-            QCOMPARE(t.estado, int(IPP_JSTATE_CANCELED));
-        }
+        QStringList deixados;
+        for (const ServidorCups::Trabalho& t : m_cups->trabalhos(QStringLiteral("ZebraTeste")))
+            deixados << QStringLiteral("job %1: state %2, %3 kB, %4")
+                            .arg(t.id)
+                            .arg(t.estado)
+                            .arg(t.kbDocumentos)
+                            .arg(t.iniciado ? "started" : "never started");
+        QVERIFY2(deixados.isEmpty(), qPrintable(deixados.join(QStringLiteral("; "))));
         QCOMPARE(m_cups->conexoes(), 0);
         QCOMPARE(enviadas(janela->dialogos.mensagens()), 0);
+        // After a SIGTERM the program has ended (here the exit is a fake one): no message counts.
+        const auto& mensagens = janela->dialogos.mensagens();
+        if (!sigterm && mensagem.isEmpty())
+            QVERIFY(mensagens.isEmpty() || !mensagens.last().texto.startsWith(QStringLiteral("Envio")));
+        else if (!sigterm)
+            QCOMPARE(mensagens.last().texto, mensagem);
+        // Stopped while the queue was checked, before any number was issued.
+        if (antes)
+            QCOMPARE(janela->consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt(), 0);
+    }
+
+    // "Gerar Etiqueta" of a Zebra type asks the queue before any number is issued: a queue that takes no
+    // jobs, or a print service that is not running, stops it there with the reason; a stopped queue takes
+    // the job, and the message says the labels wait there until someone resumes it.
+    void filaDaZebra_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("emitidos");
+        QTest::newRow("fila parada")
+            << "parada"
+            << "Atenção!"
+            << "Etiquetas enviadas para a Zebra:\r\nZebraTeste\r\n\r\nA fila de "
+               "impressão ZebraTeste está parada (Troca do rolo): as etiquetas ficam "
+               "esperando na fila até que alguém retome a fila."
+            << true;
+        QTest::newRow("fila recusando")
+            << "recusando"
+            << "Erro!"
+            << "A fila de impressão ZebraTeste não está aceitando trabalhos: Sem etiquetas." << false;
+        QTest::newRow("serviço de impressão parado")
+            << "sem serviço"
+            << "Erro!"
+            << "O serviço de impressão (CUPS) não está funcionando neste computador: não foi possível "
+               "conectar a ele para usar a fila ZebraTeste."
+            << false;
+    }
+    void filaDaZebra()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        QFETCH(bool, emitidos);
+        auto janela = janelaCom({{QStringLiteral("A1"), kZebra, 2}});
+        QPushButton* b = prepararBotao(*janela, QStringLiteral("btnGera"));
+        if (caso == QLatin1String("parada"))
+            QVERIFY(m_cups->pararFila(QStringLiteral("ZebraTeste"), QStringLiteral("Troca do rolo")));
+        else if (caso == QLatin1String("recusando"))
+            QVERIFY(m_cups->recusar(QStringLiteral("ZebraTeste"), QStringLiteral("Sem etiquetas")));
+        else
+            QVERIFY(m_cups->encerrarServico());
+
+        b->click();
+
+        const auto& mensagens = janela->dialogos.mensagens();
+        QCOMPARE(mensagens.size(), 1);
+        QCOMPARE(mensagens[0].titulo, titulo);
+        QCOMPARE(mensagens[0].texto, texto);
+        QCOMPARE(janela->consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS")).toInt() > 0, emitidos);
+        if (caso != QStringLiteral("sem serviço")) {
+            const QList<ServidorCups::Trabalho> trabalhos = m_cups->trabalhos(QStringLiteral("ZebraTeste"));
+            QCOMPARE(trabalhos.size(), emitidos ? 1 : 0);
+            if (emitidos) // waiting in the stopped queue
+                QCOMPARE(trabalhos[0].estado, int(IPP_JSTATE_PENDING));
+        }
+        QTest::qWait(200); // anything sent to the printer would have reached the listener by now
+        QCOMPARE(m_cups->conexoes(), 0);
     }
 
     // A batch whose Zebra queue refuses jobs: the page layout after it still gets its preview, and the
-    // end tells the refusal with the spooler's reason together with the records left out.
+    // end tells the refusal with the reason the spooler keeps for it, together with the records left out.
     void loteComFilaRecusando()
     {
         auto janela = janelaCom({{QStringLiteral("A1"), kZebra, 2},
                                  {QStringLiteral("B2"), k60x30, 1},
                                  {QStringLiteral("C3"), k60x30, 0}});
         QVERIFY(m_cups->recusar(QStringLiteral("ZebraTeste"), QStringLiteral("Sem etiquetas")));
-        const QString motivo = m_cups->recusaDoLp(QStringLiteral("ZebraTeste"));
-        QVERIFY(!motivo.isEmpty());
         QPushButton* b = prepararBotao(*janela, QStringLiteral("btnGeraLote"));
 
         b->click();
@@ -284,8 +372,9 @@ private slots:
         QCOMPARE(mensagens.size(), 1);
         QCOMPARE(mensagens[0].titulo, QStringLiteral("Erro!"));
         QCOMPARE(mensagens[0].texto,
-                 QStringLiteral("Falha ao enviar ZPL para a impressora: ZebraTeste\r\nMotivo: ") + motivo +
-                     QStringLiteral("\r\n1 registro sem quantidade: C3 Verde"));
+                 QStringLiteral("Falha ao enviar ZPL para a impressora: ZebraTeste\r\nMotivo: A fila de "
+                                "impressão ZebraTeste não está aceitando trabalhos: Sem etiquetas.\r\n1 "
+                                "registro sem quantidade: C3 Verde"));
         QVERIFY(m_cups->trabalhos(QStringLiteral("ZebraTeste")).isEmpty());
     }
 };

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
@@ -23,7 +24,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <optional>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(ImpressaoEtiquetas::Resultado)
 
 namespace {
 
@@ -533,6 +537,126 @@ private slots:
                                      : ImpressaoEtiquetas::Resultado::Impresso);
         QCOMPARE(QFile::exists(pdf.outputFileName()), !cancelar);
         QVERIFY(dialogos.mensagens().isEmpty());
+        fechar(p);
+    }
+
+    // A spooler that stops answering (stopped as a hung server is) while the pages go to it: the window
+    // keeps answering, a progress window with "Cancelar" shows, a print asked again meanwhile starts
+    // nothing and the window stays open, and "Cancelar" ends the print at once with nothing at the
+    // printer, no job left in the queue and no temporary file.
+    void envioComSpoolerParado()
+    {
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY(cups->criarFilaRaw(QStringLiteral("Termica")));
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Sem Código Barras"), 3));
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPrinterName(QStringLiteral("Termica"));
+        const QStringList temporariosAntes = QDir::temp().entryList({QStringLiteral("rotulim-impressao-*")});
+
+        int batidas = 0; // the window's timer, while the send waits on the spooler
+        bool imprimirAtivo = true;
+        bool fechou = false;
+        std::optional<ImpressaoEtiquetas::Resultado> segunda;
+        QElapsedTimer relogio;
+        qint64 canceladoEm = -1;
+        QTimer vigia;
+        vigia.setInterval(20);
+        connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QProgressDialog*>(w);
+                if (!d || !d->labelText().startsWith(QStringLiteral("Enviando as etiquetas")))
+                    continue;
+                ++batidas;
+                if (canceladoEm >= 0 || !d->isVisible())
+                    return;
+                imprimirAtivo = p->acao(QStringLiteral("imprimir"))->isEnabled();
+                segunda = p->imprimirEm(impressora);
+                fechou = p->close();
+                canceladoEm = relogio.elapsed();
+                d->findChild<QPushButton*>()->click();
+                return;
+            }
+        });
+        QVERIFY(cups->suspender());
+        vigia.start();
+        relogio.start();
+        const ImpressaoEtiquetas::Resultado resultado = p->imprimirEm(impressora);
+        const qint64 fim = relogio.elapsed();
+        vigia.stop();
+        QVERIFY(cups->retomar());
+
+        QVERIFY2(canceladoEm >= 0, "no progress window while the spooler did not answer");
+        QVERIFY2(batidas >= 10, qPrintable(QString::number(batidas)));
+        QCOMPARE(segunda, std::optional(ImpressaoEtiquetas::Resultado::Cancelado));
+        QVERIFY(!imprimirAtivo);
+        QVERIFY(!fechou);
+        QVERIFY(p->isVisible());
+        QCOMPARE(resultado, ImpressaoEtiquetas::Resultado::Cancelado);
+        QVERIFY2(fim - canceladoEm < 5000,
+                 qPrintable(QStringLiteral("ended %1 ms after Cancelar").arg(fim - canceladoEm)));
+        QVERIFY(p->acao(QStringLiteral("imprimir"))->isEnabled());
+        QTest::qWait(1000); // what the spooler got meanwhile is handled by now
+        QVERIFY(cups->trabalhos(QStringLiteral("Termica")).isEmpty());
+        QCOMPARE(cups->conexoes(), 0);
+        QCOMPARE(QDir::temp().entryList({QStringLiteral("rotulim-impressao-*")}), temporariosAntes);
+        QVERIFY(dialogos.mensagens().isEmpty());
+        fechar(p);
+    }
+
+    // What the queue says is told in words: a stopped queue takes the job, which waits there; a queue
+    // that takes no jobs, or a print service that is not running, gets nothing.
+    void filaDaImpressora_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<ImpressaoEtiquetas::Resultado>("resultado");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("fila parada")
+            << "parada" << ImpressaoEtiquetas::Resultado::Impresso << "Atenção!"
+            << "As etiquetas foram enviadas. A fila de impressão Termica está parada (Troca do rolo): as "
+               "etiquetas ficam esperando na fila até que alguém retome a fila.";
+        QTest::newRow("fila recusando")
+            << "recusando" << ImpressaoEtiquetas::Resultado::Falhou << "Erro!"
+            << "A fila de impressão Termica não está aceitando trabalhos: Sem etiquetas. Nada foi enviado à "
+               "impressora.";
+        QTest::newRow("serviço de impressão parado")
+            << "sem serviço" << ImpressaoEtiquetas::Resultado::Falhou << "Erro!"
+            << "O serviço de impressão (CUPS) não está funcionando neste computador: não foi possível "
+               "conectar "
+               "a ele para usar a fila Termica. Nada foi enviado à impressora.";
+    }
+    void filaDaImpressora()
+    {
+        QFETCH(QString, caso);
+        QFETCH(ImpressaoEtiquetas::Resultado, resultado);
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        std::unique_ptr<ServidorCups> cups;
+        INICIAR_CUPS(cups);
+        QVERIFY(cups->criarFilaRaw(QStringLiteral("Termica")));
+        DialogosFalsos dialogos;
+        PreviewEtiquetas* p = abrir(trabalho(QStringLiteral("60 x 30 - Sem Código Barras"), 2));
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPrinterName(QStringLiteral("Termica"));
+        if (caso == QLatin1String("parada"))
+            QVERIFY(cups->pararFila(QStringLiteral("Termica"), QStringLiteral("Troca do rolo")));
+        else if (caso == QLatin1String("recusando"))
+            QVERIFY(cups->recusar(QStringLiteral("Termica"), QStringLiteral("Sem etiquetas")));
+        else
+            QVERIFY(cups->encerrarServico());
+
+        QCOMPARE(p->imprimirEm(impressora), resultado);
+        QCOMPARE(dialogos.mensagens().size(), 1);
+        QCOMPARE(dialogos.mensagens()[0].titulo, titulo);
+        QCOMPARE(dialogos.mensagens()[0].texto, texto);
+        if (caso != QStringLiteral("sem serviço")) {
+            const QList<ServidorCups::Trabalho> trabalhos = cups->trabalhos(QStringLiteral("Termica"));
+            QCOMPARE(trabalhos.size(), resultado == ImpressaoEtiquetas::Resultado::Impresso ? 1 : 0);
+        }
+        QTest::qWait(200);
+        QCOMPARE(cups->conexoes(), 0);
         fechar(p);
     }
 

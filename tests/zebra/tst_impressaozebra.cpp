@@ -89,8 +89,8 @@ private Q_SLOTS:
         QCOMPARE(m_cups->recebido().count("^XA"), 5);
     }
 
-    // A large job goes out in parts with the same bytes as one buffer; a cancel part-way withdraws the
-    // job and is never reported as sent.
+    // A large job goes out in parts with the same bytes as one buffer; a cancel part-way leaves no job
+    // and is never reported as sent.
     void emPartesECancelado()
     {
         LinhasImpressao linhas;
@@ -117,12 +117,11 @@ private Q_SLOTS:
             cancelado = true;
         }
         QVERIFY(cancelado);
-        QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste").size(), 2, 10000);
-        QCOMPARE(estadosDosTrabalhos("ZebraTeste").last(), int(IPP_JSTATE_CANCELED));
-        // Withdrawn with its document still open: the spooler never held a whole one nor started it.
-        const ServidorCups::Trabalho retirado = m_cups->trabalhos(QStringLiteral("ZebraTeste")).last();
-        QCOMPARE(retirado.kbDocumentos, 0);
-        QVERIFY(!retirado.iniciado);
+        // Cut short before its end: the spooler made no job of it, not even an empty one, and the
+        // printer got nothing more.
+        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(estadosDosTrabalhos("ZebraTeste"), QList<int>{IPP_JSTATE_COMPLETED}, 10000);
+        QCOMPARE(m_cups->recebido(), esperado);
     }
 
     // A printer saved as "fila/instância", as the printer list names an instance: the job goes to the

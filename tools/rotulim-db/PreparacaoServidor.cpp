@@ -2,6 +2,7 @@
 
 #include "ArquivoSenha.h"
 #include "ConfFirebird.h"
+#include "RecusaSysdba.h"
 #include "data/AtualizadorBanco.h"
 #include "data/CriadorBanco.h"
 #include "data/FbConnection.h"
@@ -39,12 +40,14 @@ FbConnectionSettings comoSysdba(const PreparacaoServidor::Opcoes& o)
 }
 
 // Opens the shop's database as SYSDBA; false when there is no such file on the server.
-bool abrir(FbConnection& conexao, const FbConnectionSettings& s, const QString& firebirdConf)
+bool abrir(FbConnection& conexao, const FbConnectionSettings& s, const PreparacaoServidor::Opcoes& o)
 {
     try {
         conexao.open(s);
         return true;
-    } catch (const FbError& e) {
+    } catch (FbError& e) {
+        if (RecusaSysdba::explicar(e, o.arquivoSenhaSysdba, o.servidor))
+            throw;
         // Through a server the system's error comes as text.
         if (e.osError() == ENOENT || e.message().contains(QLatin1String("No such file or directory")))
             return false;
@@ -52,7 +55,7 @@ bool abrir(FbConnection& conexao, const FbConnectionSettings& s, const QString& 
             falhar(
                 QStringLiteral("o servidor ainda aceita conexões sem criptografia: reinicie o Firebird para "
                                "que ele leia %1 (systemctl restart firebird3.0) e rode o comando de novo")
-                    .arg(firebirdConf));
+                    .arg(o.firebirdConf));
         throw;
     }
 }
@@ -183,7 +186,7 @@ void PreparacaoServidor::preparar(const Opcoes& o, QTextStream& saida)
     }
 
     FbConnection conexao;
-    if (abrir(conexao, sysdba, o.firebirdConf)) {
+    if (abrir(conexao, sysdba, o)) {
         saida << "O banco " << sysdba.database << " já existe: não foi recriado nem apagado." << Qt::endl;
         atualizarEsquema(conexao, saida);
     } else {
@@ -243,7 +246,7 @@ void PreparacaoServidor::atualizar(const Opcoes& o, QTextStream& saida)
     const QString usuario = nomeDoUsuario(o.usuario);
     const FbConnectionSettings sysdba = comoSysdba(o);
     FbConnection conexao;
-    if (!abrir(conexao, sysdba, o.firebirdConf))
+    if (!abrir(conexao, sysdba, o))
         falhar(
             QStringLiteral("o banco %1 não existe no servidor; crie-o com \"rotulim-db servidor preparar\"")
                 .arg(sysdba.database));

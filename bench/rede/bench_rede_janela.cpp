@@ -4,8 +4,10 @@
 // took. The connection goes through a relay of its own (../../tests/fixtures/ReleRede) that holds each
 // direction back by the delay. The record gets one label of each of the 53 sizes.
 //
-//   bench_rede_janela <server host/port> <database path on the server> <SYSDBA password> <REF> [delay ms =
-//   25]
+//   bench_rede_janela <server host/port> <database path on the server> <REF> [delay ms = 25]
+//
+// SYSDBA's password comes in the environment, ROTULIM_TEST_FB_PASSWORD (as the tests get it): never on the
+// command line, which any user of the machine can read.
 
 #include "data/FbConnection.h"
 #include "data/Tamanhos.h"
@@ -27,20 +29,22 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "uso: bench_rede_janela <servidor/porta> <banco> <senha> <REF> [atraso ms]\n");
+    const QString senha = qEnvironmentVariable("ROTULIM_TEST_FB_PASSWORD");
+    if (argc < 4 || senha.isEmpty()) {
+        std::fprintf(stderr, "uso: ROTULIM_TEST_FB_PASSWORD=<senha do SYSDBA> bench_rede_janela "
+                             "<servidor/porta> <banco> <REF> [atraso ms]\n");
         return 2;
     }
     InicializarTamanhos();
     const QString servidor = QString::fromLocal8Bit(argv[1]);
     ReleRede rele(servidor.section(QLatin1Char('/'), 0, 0).toStdString(),
                   servidor.section(QLatin1Char('/'), 1).toInt(),
-                  std::chrono::milliseconds(argc > 5 ? std::atoi(argv[5]) : 25));
+                  std::chrono::milliseconds(argc > 4 ? std::atoi(argv[4]) : 25));
     FbConnectionSettings s;
     s.libraryFile = QStringLiteral("libfbclient.so.2");
     s.database = QStringLiteral("127.0.0.1/%1:%2").arg(rele.porta()).arg(QString::fromLocal8Bit(argv[2]));
     s.user = QStringLiteral("SYSDBA");
-    s.password = QString::fromLocal8Bit(argv[3]);
+    s.password = senha;
     s.embedded = false;
     FbConnection fb;
     fb.open(s);
@@ -49,7 +53,7 @@ int main(int argc, char** argv)
     QVariantMap colunas;
     {
         FbResultSet rs = fb.query(QStringLiteral("SELECT * FROM ETQ WHERE TRIM(REF) = ?"),
-                                  {QString::fromLocal8Bit(argv[4])});
+                                  {QString::fromLocal8Bit(argv[3])});
         if (!rs.next()) {
             std::fprintf(stderr, "registro não encontrado\n");
             return 1;

@@ -5,8 +5,10 @@
 // clicked. Timed from the click to the preview on screen with its first page drawn, with the round trips
 // the click took.
 //
-//   bench_rede_janela_real <server host/port> <database path on the server> <SYSDBA password> <REF>
-//   [delay ms = 25]
+//   bench_rede_janela_real <server host/port> <database path on the server> <REF> [delay ms = 25]
+//
+// SYSDBA's password comes in the environment, ROTULIM_TEST_FB_PASSWORD (as the tests get it): never on the
+// command line, which any user of the machine can read.
 //
 // Prints "clique_ms=N idas_e_voltas=N etiquetas=N".
 
@@ -54,9 +56,10 @@ int falhou(const DialogosFalsos& dialogos)
 
 int main(int argc, char** argv)
 {
-    if (argc < 5) {
-        std::fprintf(stderr,
-                     "uso: bench_rede_janela_real <servidor/porta> <banco> <senha> <REF> [atraso ms]\n");
+    const QString senha = qEnvironmentVariable("ROTULIM_TEST_FB_PASSWORD");
+    if (argc < 4 || senha.isEmpty()) {
+        std::fprintf(stderr, "uso: ROTULIM_TEST_FB_PASSWORD=<senha do SYSDBA> bench_rede_janela_real "
+                             "<servidor/porta> <banco> <REF> [atraso ms]\n");
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
     const QString servidor = QString::fromLocal8Bit(argv[1]);
     ReleRede rele(servidor.section(QLatin1Char('/'), 0, 0).toStdString(),
                   servidor.section(QLatin1Char('/'), 1).toInt(),
-                  std::chrono::milliseconds(argc > 5 ? std::atoi(argv[5]) : 25));
+                  std::chrono::milliseconds(argc > 4 ? std::atoi(argv[4]) : 25));
 
     // This computer's settings: the server's database through the relay.
     QTemporaryDir configuracao;
@@ -74,9 +77,7 @@ int main(int argc, char** argv)
                         .arg(rele.porta())
                         .arg(QString::fromLocal8Bit(argv[2])));
     escreverArquivo(configuracao.filePath(QStringLiteral("rotulim/credentials.ini")),
-                    QStringLiteral("[CREDENCIAIS]\nSENHA_BANCO=%1\nCHAVE_APLICACAO=\n")
-                        .arg(QString::fromLocal8Bit(argv[3])),
-                    0600);
+                    QStringLiteral("[CREDENCIAIS]\nSENHA_BANCO=%1\nCHAVE_APLICACAO=\n").arg(senha), 0600);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracao.path()));
 
     AmbienteFirebird::preparar();
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
         return falhou(dialogos);
 
     // The record found on the list and opened, one label of each size typed.
-    const QString ref = QString::fromLocal8Bit(argv[4]);
+    const QString ref = QString::fromLocal8Bit(argv[3]);
     if (!abrirPelaLista(janela, ref)) {
         std::fprintf(stderr, "registro não encontrado: %s\n", qPrintable(ref));
         return 1;

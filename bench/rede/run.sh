@@ -13,6 +13,10 @@
 #              opened as the user does, by bench_rede_janela_real: from the click to the preview on
 #              screen with its first page drawn
 # Needs the server of the test run (ROTULIM_TEST_FB_SERVER, ROTULIM_TEST_FB_PASSWORD) and a free PORT.
+# SYSDBA's password reaches the window benches in their environment (ROTULIM_TEST_FB_PASSWORD, as the tests
+# get it), never on a command line, and the computer's credentials.ini is this user's alone from its
+# first byte. The work folder is this user's: the server's user may pass through it to the database,
+# nobody else may list it or put a file of their own in it.
 #
 # Usage: [DELAY_MS=25] [PORT=3099] [N=200] [RUNS=1] [CASES="53-new 53-known lote janela janela-real"] bench/rede/run.sh [build folder]
 set -euo pipefail
@@ -23,15 +27,15 @@ PORT=${PORT:-3099}
 N=${N:-200}
 RUNS=${RUNS:-1}
 CASES=${CASES:-"53-new 53-known lote janela janela-real"}
-servidor="${ROTULIM_TEST_FB_SERVER:-127.0.0.1/3050}"
-senha="${ROTULIM_TEST_FB_PASSWORD:?the SYSDBA password of the test server}"
+servidor="${ROTULIM_TEST_FB_SERVER:-127.0.0.1/3055}"
+export ROTULIM_TEST_FB_PASSWORD="${ROTULIM_TEST_FB_PASSWORD:?the SYSDBA password of the test server}"
 comando="$build/src/rotulim-etiquetas"
 banco="${BANCO_BENCH:-$build/bench/lote/bench_lote_banco}"
 rele="${RELE:-$build/bench/rede/bench_rede}"
 janela="${JANELA:-$build/bench/rede/bench_rede_janela}"
 janela_real="${JANELA_REAL:-$build/bench/rede/bench_rede_janela_real}"
 saida="$(mktemp -d /tmp/rotulim-bench-rede.XXXXXX)"
-chmod 777 "$saida"
+if chgrp firebird "$saida" 2>/dev/null; then chmod 710 "$saida"; else chmod 711 "$saida"; fi
 rele_pid=
 trap '[ -n "$rele_pid" ] && kill "$rele_pid" 2>/dev/null; rm -rf "$saida"' EXIT
 
@@ -42,8 +46,8 @@ for _ in $(seq 50); do [ -s "$saida/totais" ] && break; sleep 0.1; done
 mkdir -p "$saida/config/rotulim"
 printf '[ROTULIM]\nPATH_BASE=127.0.0.1/%s:%s\nPATH=\nCONEXAO=Servidor\n' "$PORT" "$saida/run.fdb" \
   >"$saida/config/rotulim/rotulim.ini"
-printf '[CREDENCIAIS]\nSENHA_BANCO=%s\nCHAVE_APLICACAO=bench\n' "$senha" >"$saida/config/rotulim/credentials.ini"
-chmod 600 "$saida/config/rotulim/credentials.ini"
+(umask 077 && printf '[CREDENCIAIS]\nSENHA_BANCO=%s\nCHAVE_APLICACAO=bench\n' "$ROTULIM_TEST_FB_PASSWORD" \
+  >"$saida/config/rotulim/credentials.ini")
 
 "$banco" "$saida/modelo.fdb" "$N" >/dev/null
 todos=""
@@ -103,14 +107,14 @@ for caso in $CASES; do
     janela)
       # Its own relay, the same delay: it times the click alone and counts its round trips.
       novo_banco
-      XDG_CONFIG_HOME="$saida/config" "$janela" "$servidor" "$saida/run.fdb" "$senha" R0001 "$DELAY_MS" \
+      XDG_CONFIG_HOME="$saida/config" "$janela" "$servidor" "$saida/run.fdb" R0001 "$DELAY_MS" \
         >"$saida/out.txt"
       linha=$(sed -n 's/clique_ms=\([0-9]*\) idas_e_voltas=\([0-9]*\).*/\1,\2/p' "$saida/out.txt" |
         awk -F, '{printf "%.2f,%d,,,", $1/1000, $2}')
       ;;
     janela-real)
       novo_banco
-      "$janela_real" "$servidor" "$saida/run.fdb" "$senha" R0001 "$DELAY_MS" >"$saida/out.txt" 2>"$saida/err.txt"
+      "$janela_real" "$servidor" "$saida/run.fdb" R0001 "$DELAY_MS" >"$saida/out.txt" 2>"$saida/err.txt"
       linha=$(sed -n 's/clique_ms=\([0-9]*\) idas_e_voltas=\([0-9]*\).*/\1,\2/p' "$saida/out.txt" |
         awk -F, '{printf "%.2f,%d,,,", $1/1000, $2}')
       ;;

@@ -37,6 +37,13 @@ NomeBanco separar(const QString& banco)
             servidor == QLatin1String("localhost") || servidor == QLatin1String("127.0.0.1")};
 }
 
+// The services manager of the server a local name points at: empty for this machine's default one, or
+// "127.0.0.1/3051" for a server of this machine on a port of its own.
+QString servicoLocal(const NomeBanco& nome)
+{
+    return nome.local && nome.servidor.contains(QLatin1Char('/')) ? nome.servidor.chopped(1) : QString();
+}
+
 QVariant valorUnico(FbConnection& conexao, const QString& sql)
 {
     FbResultSet rs = conexao.query(sql);
@@ -146,8 +153,8 @@ void restaurarPeloServidor(const FbConnectionSettings& servicos, const NomeBanco
             } catch (const FbError&) {
             }
     try {
-        FbServicos(servicos).restaurar(arquivo, noServico + prova, false);
-        FbServicos(servicos).restaurar(arquivo, noServico + alvo, true);
+        FbServicos(servicos, servicoLocal(nome)).restaurar(arquivo, noServico + prova, false);
+        FbServicos(servicos, servicoLocal(nome)).restaurar(arquivo, noServico + alvo, true);
     } catch (...) {
         try {
             apagarBanco(servicos, nome.servidor + prova);
@@ -194,7 +201,7 @@ void CopiaSeguranca::fazerBackup(const FbConnectionSettings& servicos, const QSt
                                  const QString& arquivo)
 {
     exigirPermissao(servicos, false);
-    FbServicos s(servicos);
+    FbServicos s(servicos, servicoLocal(separar(banco)));
     const QString local = arquivoLocal(banco);
     s.backup(local.isEmpty() ? banco : local, arquivo);
 }

@@ -15,7 +15,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +103,37 @@ mode_t modo(const QString& caminho)
     return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
+// The file's "immutable" flag: not even root may replace it (false when the file system or the process
+// may not set it).
+bool imutavel(const QString& caminho, bool ligado)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int atributos = 0;
+    bool feito = ::ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
+    atributos = ligado ? (atributos | FS_IMMUTABLE_FL) : (atributos & ~FS_IMMUTABLE_FL);
+    feito = feito && ::ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
+    ::close(fd);
+    return feito;
+}
+
+// The shop's user logs in with the password and reads a table.
+bool entraComo(const QString& usuario, const QString& senha, const QString& banco)
+{
+    FbConnectionSettings s = comoSysdba(banco);
+    s.user = usuario;
+    s.password = senha;
+    try {
+        FbConnection fb;
+        fb.open(s);
+        FbResultSet rs = fb.query(QStringLiteral("SELECT COUNT(*) FROM ETQ"));
+        return rs.next();
+    } catch (const FbError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 // "rotulim-db configurar": the first settings of an installation, as the program reads them.
@@ -112,6 +147,8 @@ private slots:
     void configurarNuncaSobrescreve();
     void configurarRecusaOpcoes();
     void servidorPrepararConfigurarEUsar();
+    void servidorPrepararSemOndeGravar_data();
+    void servidorPrepararSemOndeGravar();
 };
 
 void TesteRotulimDb::configurarEscreveAPrimeiraConfiguracao_data()
@@ -377,6 +414,103 @@ void TesteRotulimDb::servidorPrepararConfigurarEUsar()
     QVERIFY(AtualizadorBanco::AtualizarBancoIfNeeded(dm.FB).isEmpty());
     fb.execute(QStringLiteral("UPDATE ETQ SET PRECO = 12.5 WHERE REF = 'R-PRIV'"));
     dm.FB.close();
+}
+
+void TesteRotulimDb::servidorPrepararSemOndeGravar_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensagem"); // %1: the temporary folder of the run
+    QTest::addColumn<bool>("senhaTrocada");
+    QTest::newRow("pasta que não existe") << "faltando"
+                                          << "não foi possível gravar %1/nao/existe/rotulim-servidor.txt: a "
+                                             "pasta %1/nao/existe não existe. Nada "
+                                             "foi mudado no servidor."
+                                          << false;
+    QTest::newRow("uma pasta") << "pasta"
+                               << "--saida %1/pasta é uma pasta: dê o caminho de um arquivo (por exemplo "
+                                  "%1/pasta/rotulim-servidor.txt). Nada foi mudado no servidor."
+                               << false;
+    // The file can be written beside but not put in place: the password has already changed then.
+    QTest::newRow("arquivo que não pode ser substituído")
+        << "imutavel"
+        << "não foi possível gravar %1/rotulim-servidor.txt: Operation not permitted" << true;
+}
+
+// "servidor preparar" run again where its file cannot go: either nothing changes (the computers keep
+// the password they have) or, when the file fails only after the password changed, the new password is
+// shown once with what to do. Nobody is locked out without being told.
+void TesteRotulimDb::servidorPrepararSemOndeGravar()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, mensagem);
+    QFETCH(bool, senhaTrocada);
+    EXIGIR_SERVIDOR_FIREBIRD();
+    QTemporaryDir raiz;
+    QTemporaryDir pastaBancos;
+    ::chmod(QFile::encodeName(pastaBancos.path()).constData(),
+            0777); // the server's own user creates the file
+    const QString banco = pastaBancos.path() + QStringLiteral("/loja.fdb");
+    UsuarioDoTeste usuario;
+    usuario.banco = banco;
+    const QString senhaSysdba = raiz.path() + QStringLiteral("/SYSDBA.password");
+    QVERIFY(
+        gravar(senhaSysdba, "ISC_USER=sysdba\nISC_PASSWORD=\"" + ServidorTeste::senha().toUtf8() + "\"\n"));
+    const QString conf = raiz.path() + QStringLiteral("/firebird.conf");
+    QVERIFY(gravar(conf, "WireCrypt = Required\nAuthServer = Srp256, Srp\n"));
+    auto preparar = [&](const QString& saida) {
+        return rodar(raiz, {QStringLiteral("servidor"), QStringLiteral("preparar"),
+                            QStringLiteral("--servidor"), ServidorTeste::endereco(),
+                            QStringLiteral("--banco"), banco, QStringLiteral("--usuario"), usuario.nome,
+                            QStringLiteral("--senha-sysdba"), senhaSysdba, QStringLiteral("--firebird-conf"),
+                            conf, QStringLiteral("--saida"), saida});
+    };
+    // The shop as it runs: prepared once, its computers configured with the password of the file.
+    const QString saida = raiz.path() + QStringLiteral("/rotulim-servidor.txt");
+    Resultado r = preparar(saida);
+    QVERIFY2(r.codigo == 0, qPrintable(r.saida + r.erros));
+    const QByteArray arquivoAntes = conteudo(saida);
+    const QString senhaDosComputadores =
+        valorDe(QString::fromUtf8(arquivoAntes), QStringLiteral("SENHA_BANCO"));
+    QVERIFY(entraComo(usuario.nome, senhaDosComputadores, banco));
+
+    QString outraSaida = saida;
+    if (caso == QLatin1String("faltando")) {
+        outraSaida = raiz.path() + QStringLiteral("/nao/existe/rotulim-servidor.txt");
+    } else if (caso == QLatin1String("pasta")) {
+        outraSaida = raiz.path() + QStringLiteral("/pasta");
+        QVERIFY(QDir().mkpath(outraSaida));
+    } else if (!imutavel(saida, true)) {
+        QSKIP("this file system (or process) cannot make a file immutable");
+    }
+    const QStringList arquivos =
+        QDir(raiz.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    r = preparar(outraSaida);
+    if (caso == QLatin1String("imutavel"))
+        QVERIFY(imutavel(saida, false));
+
+    QCOMPARE(r.codigo, 1);
+    // Nothing left beside: no temporary file with a password in it.
+    QCOMPARE(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), arquivos);
+    QCOMPARE(conteudo(saida), arquivoAntes);
+    const QString senhaMostrada = valorDe(r.saida, QStringLiteral("SENHA_BANCO"));
+    if (!senhaTrocada) {
+        // The computers go on with the password they have.
+        QVERIFY(entraComo(usuario.nome, senhaDosComputadores, banco));
+        QVERIFY2(!r.saida.contains(QLatin1String("senha nova")) && senhaMostrada.isEmpty(),
+                 qPrintable(r.saida));
+    } else {
+        // Shown once, with what to do; it is the one the server now takes.
+        QVERIFY2(senhaMostrada.size() >= 32 && r.saida.count(senhaMostrada) == 1, qPrintable(r.saida));
+        QVERIFY(entraComo(usuario.nome, senhaMostrada, banco));
+        QVERIFY(!entraComo(usuario.nome, senhaDosComputadores, banco));
+        QVERIFY2(
+            r.saida.contains(QStringLiteral("ATENÇÃO: o usuário %1 já recebeu uma senha nova no servidor, "
+                                            "mas ela não foi gravada em %2")
+                                 .arg(usuario.nome, saida)) &&
+                r.saida.contains(QLatin1String("com um --saida que possa ser gravado")),
+            qPrintable(r.saida));
+    }
+    QVERIFY2(r.erros.contains(mensagem.arg(raiz.path())), qPrintable(r.erros));
 }
 
 QTEST_GUILESS_MAIN(TesteRotulimDb)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -112,6 +113,8 @@ class TstServidorRotulimDb : public QObject
 private slots:
     void arquivoDeSenhaDoSysdba_data();
     void arquivoDeSenhaDoSysdba();
+    void senhaDoSysdbaRecusada_data();
+    void senhaDoSysdbaRecusada();
     void restaurarPoeOBackupNoLugar_data();
     void restaurarPoeOBackupNoLugar();
     void restaurarQueFalhaNaoMudaOBanco_data();
@@ -158,6 +161,76 @@ void TstServidorRotulimDb::arquivoDeSenhaDoSysdba()
     if (!aceito)
         QVERIFY2(r.erros.contains(QStringLiteral("não tem uma senha")), qPrintable(r.erros));
     QVERIFY(!(r.saida + r.erros).contains(ServidorTeste::senha()));
+}
+
+void TstServidorRotulimDb::senhaDoSysdbaRecusada_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::newRow("preparar") << "preparar";
+    QTest::newRow("atualizar") << "atualizar";
+    QTest::newRow("copiar") << "copiar";
+    QTest::newRow("restaurar") << "restaurar";
+    QTest::newRow("importar") << "importar";
+}
+
+// Debian's SYSDBA.password no longer holds the server's password (it was changed some other way): each
+// command says, in Portuguese, which file the password came from, that the server refused it, and how to
+// give SYSDBA a password again; nothing is done.
+void TstServidorRotulimDb::senhaDoSysdbaRecusada()
+{
+    QFETCH(QString, comando);
+    EXIGIR_SERVIDOR_FIREBIRD();
+    const auto b = BancoTeste::noServidor();
+    const QString senhas = b->pasta() + QStringLiteral("/SYSDBA.password");
+    const QByteArray errada = "senha-antiga-" + QByteArray::number(qHash(ServidorTeste::senha()));
+    QFile f(senhas);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("# Password for firebird SYSDBA user\n\nISC_USER=sysdba\nISC_PASSWORD=\"" + errada + "\"\n");
+    f.close();
+    const QString novo = b->pasta() + QStringLiteral("/novo.fdb");
+    const QString arquivo = b->pasta() + QStringLiteral("/arquivo");
+    const QString saida = b->pasta() + QStringLiteral("/rotulim-servidor.txt");
+    std::unique_ptr<BancoTeste> local;
+
+    QStringList argumentos{QStringLiteral("servidor"), comando};
+    if (comando == QLatin1String("preparar")) {
+        // A configuration of the test's own, already as the command makes it (so left as it is).
+        const QString conf = b->pasta() + QStringLiteral("/firebird.conf");
+        QFile c(conf);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write("WireCrypt = Required\nAuthServer = Srp256, Srp\n");
+        c.close();
+        argumentos << QStringLiteral("--servidor") << ServidorTeste::endereco() << QStringLiteral("--banco")
+                   << novo << QStringLiteral("--senha-sysdba") << senhas << QStringLiteral("--firebird-conf")
+                   << conf << QStringLiteral("--saida") << saida;
+    } else {
+        if (comando == QLatin1String("importar")) {
+            local = BancoTeste::embutido();
+            argumentos << local->arquivo();
+        } else if (comando != QLatin1String("atualizar")) {
+            argumentos << arquivo;
+        }
+        argumentos << opcoesServidor(*b, senhas);
+    }
+    if (comando == QLatin1String("restaurar")) {
+        QFile backup(arquivo);
+        QVERIFY(backup.open(QIODevice::WriteOnly));
+        backup.write("um backup\n");
+    }
+    const QStringList antes = arquivosEm(b->pasta());
+
+    const Resultado r = rodar(argumentos);
+
+    QCOMPARE(r.codigo, 1);
+    for (const QString& parte :
+         {QStringLiteral("o servidor Firebird em %1 recusou a senha do SYSDBA lida do arquivo %2")
+              .arg(ServidorTeste::endereco(), senhas),
+          QStringLiteral(
+              "rode como root \"dpkg-reconfigure firebird3.0-server\" e digite uma senha diferente"),
+          QStringLiteral("indique-o com --senha-sysdba ARQUIVO")})
+        QVERIFY2(r.erros.contains(parte), qPrintable(r.erros));
+    QVERIFY(!(r.saida + r.erros).contains(QString::fromUtf8(errada)));
+    QCOMPARE(arquivosEm(b->pasta()), antes);
 }
 
 void TstServidorRotulimDb::restaurarPoeOBackupNoLugar_data()

@@ -1,5 +1,6 @@
 #include "CopiaServidor.h"
 
+#include "RecusaSysdba.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "data/FbServicos.h"
@@ -36,7 +37,8 @@ void CopiaServidor::executar(const OpcoesServidor& o, QTextStream& saida)
         banco = rs.value(0).toString().trimmed();
         rs.close();
         fb.close();
-    } catch (const FbError& e) {
+    } catch (FbError& e) {
+        RecusaSysdba::explicar(e, o.arquivoSenha, o.servidor);
         throw erro(QStringLiteral("não foi possível abrir o banco %1 no servidor %2.\n%3")
                        .arg(o.banco, o.servidor, e.textoParaUsuario()));
     }

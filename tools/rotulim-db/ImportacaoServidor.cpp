@@ -1,5 +1,6 @@
 #include "ImportacaoServidor.h"
 
+#include "RecusaSysdba.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 
@@ -118,7 +119,8 @@ void ImportacaoServidor::executar(const OpcoesServidor& o, QTextStream& saida)
     FbConnection destino;
     try {
         destino.open(o.conexaoSysdba());
-    } catch (const FbError& e) {
+    } catch (FbError& e) {
+        RecusaSysdba::explicar(e, o.arquivoSenha, o.servidor);
         throw erro(QStringLiteral("não foi possível abrir o banco %1 no servidor %2. Nada foi importado.\n%3")
                        .arg(o.banco, o.servidor, e.textoParaUsuario()));
     }

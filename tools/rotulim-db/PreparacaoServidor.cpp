@@ -1,24 +1,21 @@
 #include "PreparacaoServidor.h"
 
+#include "ArquivoDoRoot.h"
 #include "ArquivoSenha.h"
 #include "ConfFirebird.h"
+#include "RecusaSysdba.h"
 #include "data/AtualizadorBanco.h"
 #include "data/CriadorBanco.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <ibase.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -39,12 +36,14 @@ FbConnectionSettings comoSysdba(const PreparacaoServidor::Opcoes& o)
 }
 
 // Opens the shop's database as SYSDBA; false when there is no such file on the server.
-bool abrir(FbConnection& conexao, const FbConnectionSettings& s, const QString& firebirdConf)
+bool abrir(FbConnection& conexao, const FbConnectionSettings& s, const PreparacaoServidor::Opcoes& o)
 {
     try {
         conexao.open(s);
         return true;
-    } catch (const FbError& e) {
+    } catch (FbError& e) {
+        if (RecusaSysdba::explicar(e, o.arquivoSenhaSysdba, o.servidor))
+            throw;
         // Through a server the system's error comes as text.
         if (e.osError() == ENOENT || e.message().contains(QLatin1String("No such file or directory")))
             return false;
@@ -52,7 +51,7 @@ bool abrir(FbConnection& conexao, const FbConnectionSettings& s, const QString& 
             falhar(
                 QStringLiteral("o servidor ainda aceita conexões sem criptografia: reinicie o Firebird para "
                                "que ele leia %1 (systemctl restart firebird3.0) e rode o comando de novo")
-                    .arg(firebirdConf));
+                    .arg(o.firebirdConf));
         throw;
     }
 }
@@ -124,23 +123,6 @@ QString senhaAleatoria()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(palavras), sizeof palavras).toHex());
 }
 
-// Written whole, readable and writable by its owner only from the first byte on, and put in the place
-// of an earlier one in one rename.
-void gravarSoParaODono(const QString& caminho, const QByteArray& conteudo)
-{
-    QTemporaryFile temporario(QFileInfo(caminho).absolutePath() + QStringLiteral("/.rotulim-XXXXXX"));
-    const bool escrito = temporario.open() &&
-                         temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         temporario.write(conteudo) == conteudo.size() && temporario.flush() &&
-                         ::fsync(temporario.handle()) == 0;
-    if (!escrito || ::rename(QFile::encodeName(temporario.fileName()).constData(),
-                             QFile::encodeName(caminho).constData()) != 0)
-        falhar(QStringLiteral("não foi possível gravar %1: %2")
-                   .arg(caminho,
-                        escrito ? QString::fromLocal8Bit(std::strerror(errno)) : temporario.errorString()));
-    temporario.setAutoRemove(false);
-}
-
 bool loopback(const QString& endereco)
 {
     const QString host = endereco.section(QLatin1Char('/'), 0, 0);
@@ -171,6 +153,8 @@ void PreparacaoServidor::preparar(const Opcoes& o, QTextStream& saida)
     const QString arquivoSaida =
         o.saida.isEmpty() ? QDir::homePath() + QStringLiteral("/rotulim-servidor.txt") : o.saida;
     const QString endereco = o.endereco.isEmpty() ? o.servidor : o.endereco;
+    // Before anything changes: the user's new password must have a place to go.
+    ArquivoDoRoot arquivo(arquivoSaida);
 
     const ConfFirebird::Ajuste ajuste = ConfFirebird::exigirCifraESrp(o.firebirdConf);
     if (ajuste.mudancas.isEmpty()) {
@@ -183,7 +167,7 @@ void PreparacaoServidor::preparar(const Opcoes& o, QTextStream& saida)
     }
 
     FbConnection conexao;
-    if (abrir(conexao, sysdba, o.firebirdConf)) {
+    if (abrir(conexao, sysdba, o)) {
         saida << "O banco " << sysdba.database << " já existe: não foi recriado nem apagado." << Qt::endl;
         atualizarEsquema(conexao, saida);
     } else {
@@ -192,19 +176,6 @@ void PreparacaoServidor::preparar(const Opcoes& o, QTextStream& saida)
         saida << "Banco criado pelo servidor: " << sysdba.database
               << " (tabelas, geradores e a linha de configuração)" << Qt::endl;
     }
-
-    const bool existia = usuarioExiste(conexao, usuario);
-    const QString senha = senhaAleatoria();
-    // Neither the name (checked above) nor the password (hexadecimal digits) can hold a quote.
-    conexao.execute(
-        QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' ACTIVE USING PLUGIN Srp").arg(usuario, senha));
-    conexao.execute(QStringLiteral("ALTER USER %1 REVOKE ADMIN ROLE USING PLUGIN Srp").arg(usuario));
-    saida << (existia ? "Usuário " + usuario +
-                            " já existia: recebeu uma senha nova (reconfigure cada computador)."
-                      : "Usuário " + usuario + " criado, com uma senha aleatória.")
-          << Qt::endl;
-    relatarDireitos(concederDireitos(conexao, usuario), usuario, saida);
-    conexao.close();
 
     const QString pathBase = endereco + QLatin1Char(':') + o.banco;
     const QString comando = QStringLiteral("rotulim-db configurar --servidor %1 --banco %2 --usuario %3 "
@@ -225,7 +196,42 @@ void PreparacaoServidor::preparar(const Opcoes& o, QTextStream& saida)
           << comando << Qt::endl;
         return texto;
     };
-    gravarSoParaODono(arquivoSaida, linhas(senha).toUtf8());
+
+    const bool existia = usuarioExiste(conexao, usuario);
+    // The rights go to the name: in place before the password, so a password shown below is usable.
+    const QStringList direitos = concederDireitos(conexao, usuario);
+    const QString senha = senhaAleatoria();
+    arquivo.escrever(linhas(senha).toUtf8());
+    bool trocada = false;
+    try {
+        // Neither the name (checked above) nor the password (hexadecimal digits) can hold a quote.
+        conexao.execute(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' ACTIVE USING PLUGIN Srp")
+                            .arg(usuario, senha));
+        trocada = true;
+        conexao.execute(QStringLiteral("ALTER USER %1 REVOKE ADMIN ROLE USING PLUGIN Srp").arg(usuario));
+        arquivo.porNoLugar();
+    } catch (...) {
+        // The server has the new password and the file does not: shown this once, or nobody could
+        // connect as the shop's user any more.
+        if (trocada)
+            saida << Qt::endl
+                  << "ATENÇÃO: o usuário " << usuario
+                  << " já recebeu uma senha nova no servidor, mas ela não "
+                  << "foi gravada em " << arquivoSaida << " (o erro vem abaixo). Ela aparece só aqui, esta "
+                  << "vez: copie as linhas a seguir para um arquivo legível só pelo root e use-o no lugar de "
+                  << arquivoSaida << " (apague-o depois). Ou rode \"rotulim-db servidor preparar\" de novo "
+                  << "com um --saida que possa ser gravado: o usuário recebe outra senha, gravada nele."
+                  << Qt::endl
+                  << linhas(senha) << Qt::endl;
+        throw;
+    }
+    saida << (existia ? "Usuário " + usuario +
+                            " já existia: recebeu uma senha nova (reconfigure cada computador)."
+                      : "Usuário " + usuario + " criado, com uma senha aleatória.")
+          << Qt::endl;
+    relatarDireitos(direitos, usuario, saida);
+    conexao.close();
+
     saida << Qt::endl
           << linhas(QStringLiteral("(a senha está só em %1, legível só pelo root)").arg(arquivoSaida));
     if (loopback(endereco))
@@ -243,7 +249,7 @@ void PreparacaoServidor::atualizar(const Opcoes& o, QTextStream& saida)
     const QString usuario = nomeDoUsuario(o.usuario);
     const FbConnectionSettings sysdba = comoSysdba(o);
     FbConnection conexao;
-    if (!abrir(conexao, sysdba, o.firebirdConf))
+    if (!abrir(conexao, sysdba, o))
         falhar(
             QStringLiteral("o banco %1 não existe no servidor; crie-o com \"rotulim-db servidor preparar\"")
                 .arg(sysdba.database));

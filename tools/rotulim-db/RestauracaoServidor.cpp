@@ -2,6 +2,7 @@
 
 #include "ConexoesAbertas.h"
 #include "PermissoesUsuario.h"
+#include "RecusaSysdba.h"
 #include "data/FbConnection.h"
 #include "data/FbError.h"
 #include "data/FbServicos.h"
@@ -152,7 +153,8 @@ void RestauracaoServidor::executar(const OpcoesServidor& o, QTextStream& saida)
         FbConnection fb;
         try {
             fb.open(o.conexaoSysdba());
-        } catch (const FbError& e) {
+        } catch (FbError& e) {
+            RecusaSysdba::explicar(e, o.arquivoSenha, o.servidor);
             throw erro(QStringLiteral("não foi possível abrir o banco %1 no servidor %2. Nada foi "
                                       "restaurado.\n%3")
                            .arg(o.banco, o.servidor, textoDe(e)));

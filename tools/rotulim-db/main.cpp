@@ -386,7 +386,7 @@ int main(int argc, char* argv[])
     try {
         return executar(*opcoes);
     } catch (const FbError& e) {
-        escreverErro(QStringLiteral("erro do Firebird: %1").arg(e.message()));
+        escreverErro(QStringLiteral("erro do Firebird: %1").arg(e.textoParaUsuario()));
     } catch (const std::exception& e) {
         escreverErro(QStringLiteral("erro: %1").arg(QString::fromStdString(e.what())));
     }

@@ -142,17 +142,79 @@ private Q_SLOTS:
         QCOMPARE(r.erros.count(QLatin1Char('\n')), 1); // one message for one fault
     }
 
-    // The installed copies of the program's own models are valid as they are.
+    // The installed copies of the program's own models are read whole; each is refused only for giving the
+    // type names of the model it is a copy of, as the program refuses it in the shop's folder.
     void embutidosInstalados()
     {
         const QDir pasta(QStringLiteral(ROTULIM_MODELOS));
         const QStringList arquivos = pasta.entryList({QStringLiteral("TfrmRep*.json")}, QDir::Files);
         QCOMPARE(arquivos.size(), 18);
         for (const QString& nome : arquivos) {
-            const Resultado r =
-                rodar({QStringLiteral("modelos"), QStringLiteral("verificar"), pasta.filePath(nome)});
-            QVERIFY2(r.codigo == 0, qPrintable(nome + QStringLiteral(": ") + r.erros));
+            const Resultado r = verificar(pasta.filePath(nome));
+            QCOMPARE(r.codigo, 1);
+            QCOMPARE(r.saida, QString());
+            const QStringList mensagens = r.erros.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY(!mensagens.isEmpty());
+            for (const QString& m : mensagens)
+                QVERIFY2(
+                    m.startsWith(pasta.filePath(nome) + QStringLiteral(", linha ")) &&
+                        m.endsWith(QStringLiteral("\" já é de outro modelo (%1, do programa).").arg(nome)),
+                    qPrintable(m));
         }
+    }
+
+    // A copy of a program's model under its own type names is refused, wherever it is: the program leaves
+    // it out of the shop's folder for those names. Renamed, it passes.
+    void copiaDeModeloDoPrograma()
+    {
+        QFile original(QDir(QStringLiteral(ROTULIM_MODELOS)).filePath(QStringLiteral("TfrmRep60x40.json")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray texto = original.readAll();
+        const QString caminho = escrever(texto);
+        Resultado r = verificar(caminho);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.saida, QString());
+        const QString mensagem =
+            QStringLiteral("%1, linha %2, campo tipos[%3].nome: o tipo \"60 x 40 - %4 Código "
+                           "Barras\" já é de outro modelo (TfrmRep60x40.json, do programa).\n");
+        QCOMPARE(r.erros, mensagem.arg(caminho).arg(7).arg(0).arg(QStringLiteral("Com")) +
+                              mensagem.arg(caminho).arg(16).arg(1).arg(QStringLiteral("Sem")));
+
+        QByteArray renomeado = texto;
+        renomeado.replace("\"60 x 40 - Com Código Barras\"", "\"60 x 40 - Loja com código\"")
+            .replace("\"60 x 40 - Sem Código Barras\"", "\"60 x 40 - Loja sem código\"");
+        QVERIFY(renomeado != texto);
+        r = verificar(escrever(renomeado));
+        QCOMPARE(r.erros, QString());
+        QCOMPARE(r.codigo, 0);
+    }
+
+    // With --loja the type names are checked against the shop's models too, as the program keeps them (a file
+    // it leaves out does not count), but never against the file itself when it is one of them.
+    void contraAPastaDaLoja()
+    {
+        const ModelosLoja loja;
+        const QString daLoja =
+            loja.escrever(QStringLiteral("balcao.json"), ModelosLoja::modelo(QStringLiteral("Balcão")));
+        loja.escrever(QStringLiteral("ruim.json"),
+                      ModelosLoja::modelo(QStringLiteral("Vitrine"))
+                          .replace("\"formato\": 1,", "\"formato\": 1, \"x\": 1,"));
+        const QString mesmoNome = escrever(ModelosLoja::modelo(QStringLiteral("Balcão")));
+
+        QCOMPARE(verificar(mesmoNome).codigo, 0);
+        Resultado r = verificar(mesmoNome, {QStringLiteral("--loja")});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.erros,
+                 mesmoNome + QStringLiteral(", linha 4, campo tipos[0].nome: o tipo \"Balcão\" já é de "
+                                            "outro modelo (%1).\n")
+                                 .arg(daLoja));
+        // The shop's own file, and a name only a file left out gives.
+        r = verificar(daLoja, {QStringLiteral("--loja")});
+        QCOMPARE(r.erros, QString());
+        QCOMPARE(r.codigo, 0);
+        r = verificar(escrever(ModelosLoja::modelo(QStringLiteral("Vitrine"))), {QStringLiteral("--loja")});
+        QCOMPARE(r.erros, QString());
+        QCOMPARE(r.codigo, 0);
     }
 
     // What is not a regular file of at most 1 MB is refused at once, unread: the command answers and the

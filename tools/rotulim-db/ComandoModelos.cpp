@@ -4,7 +4,6 @@
 #include "layouts/modelos/ConjuntoModelos.h"
 #include "layouts/modelos/LeitorModelo.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 

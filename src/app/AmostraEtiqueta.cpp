@@ -12,7 +12,20 @@
 #include "zebra/FonteZero.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The largest scale (image pixels per layout pixel) at which a label of that size fits in the bound, its
+// sides rounded up.
+double escalaMaxima(const QRect& etiqueta)
+{
+    const double pixels = (etiqueta.width() + 1.0) * (etiqueta.height() + 1.0);
+    return std::sqrt(double(AmostraEtiqueta::kPixelsMaximos) / pixels);
+}
+
+} // namespace
 
 AmostraEtiqueta::AmostraEtiqueta(GeradorEtiquetas::NumeroDoTamanho numeroConhecido)
     : m_numero(std::move(numeroConhecido)), m_despacho([this] { return m_imagens; })
@@ -66,9 +79,10 @@ void AmostraEtiqueta::desenharLayout(Desenho& d, LayoutEtiqueta& layout, const L
     // A label drawn smaller than this would lose its barcode's modules (the renderer then leaves the box
     // empty, as a printer too coarse for them would): it is drawn at this and shown scaled down.
     constexpr double kDpiMinimo = 150;
-    const double escala =
+    const double escala = std::min(
         std::max(std::min(area.width() / double(etiqueta.width()), area.height() / double(etiqueta.height())),
-                 kDpiMinimo / 96.0);
+                 kDpiMinimo / 96.0),
+        escalaMaxima(etiqueta));
     desenharNaEscala(d, layout, linha, escala, {}, DestinoImpressao::dpiPadraoPdf(layout.definicao()), hoje);
 }
 
@@ -79,9 +93,15 @@ AmostraEtiqueta::Desenho AmostraEtiqueta::desenharParaImpressora(LayoutEtiqueta&
     Desenho d;
     d.tamanho = linha.TAM;
     DestinoImpressao destino;
-    destino.dpi = dpi;
-    desenharNaEscala(d, layout, linha, dpi / 96.0, destino, dpi, hoje);
+    destino.dpi = dpiQueCabe(layout.definicao(), dpi);
+    desenharNaEscala(d, layout, linha, destino.dpi / 96.0, destino, dpi, hoje);
     return d;
+}
+
+int AmostraEtiqueta::dpiQueCabe(const DefinicaoLayout& definicao, int dpi)
+{
+    const double maximo = 96.0 * escalaMaxima(Renderizador::etiquetaComPagina(definicao));
+    return std::max(1, dpi <= maximo ? dpi : int(std::floor(maximo)));
 }
 
 void AmostraEtiqueta::desenharNaEscala(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha,

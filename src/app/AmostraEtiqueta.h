@@ -52,9 +52,17 @@ public:
     Desenho desenhar(const Entrada& entrada, const QSize& area, const QDate& hoje);
 
     // A layout of no listed type (a model being edited) with one print row, drawn as it prints on a
-    // printer of dpi: the image's pixels are that printer's dots, the barcodes' modules whole dots of it.
+    // printer of dpiQueCabe(dpi): the image's pixels are that printer's dots, the barcodes' modules whole
+    // dots of it.
     static Desenho desenharParaImpressora(LayoutEtiqueta& layout, const LinhaImpressao& linha, int dpi,
                                           const QDate& hoje);
+
+    // The most pixels a drawing of a label has (160 MB), enough for a letter or A4 page at 600 dpi. A larger
+    // page (a model's may be a metre wide) is drawn at a lower resolution.
+    static constexpr qint64 kPixelsMaximos = 40'000'000;
+    // dpi, or the highest resolution under it at which the label of definicao (the page when it holds one)
+    // fits in kPixelsMaximos.
+    static int dpiQueCabe(const DefinicaoLayout& definicao, int dpi);
 
 private:
     void desenharLayout(Desenho& d, LayoutEtiqueta& layout, const LinhaImpressao& linha, const QSize& area,

@@ -10,6 +10,7 @@
 #include "layouts/modelos/CatalogoModelos.h"
 #include "layouts/modelos/EdicaoModelo.h"
 #include "layouts/modelos/EscritorModelo.h"
+#include "layouts/modelos/LimitesModelo.h"
 #include "printing/Impressoras.h"
 #include "printing/ResolucaoImpressora.h"
 
@@ -108,7 +109,7 @@ void EditorModelos::montar()
     m_spnAltura = new QDoubleSpinBox;
     m_spnAltura->setObjectName(QStringLiteral("spnAlturaMm"));
     for (QDoubleSpinBox* s : {m_spnLargura, m_spnAltura}) {
-        s->setRange(0, 1000);
+        s->setRange(0, LimitesModelo::kPaginaMm);
         s->setDecimals(2);
         s->setSuffix(QStringLiteral(" mm"));
     }
@@ -125,7 +126,7 @@ void EditorModelos::montar()
         m_spnBanda[i] = new QSpinBox;
         m_spnBanda[i]->setObjectName(nomesBanda[i]);
         m_spnBanda[i]->setToolTip(dicasBanda[i]);
-        m_spnBanda[i]->setRange(0, 100000);
+        m_spnBanda[i]->setRange(0, LimitesModelo::kPixels);
         banda->addWidget(m_spnBanda[i]);
     }
     auto* campos = new QFormLayout;
@@ -216,7 +217,7 @@ void EditorModelos::montar()
         if (!d.cartaUS && (d.paginaMm.width() <= 0 || d.paginaMm.height() <= 0))
             return {};
         LayoutEtiqueta layout(definicaoDesenhada());
-        return AmostraEtiqueta::desenharParaImpressora(layout, registroDeAmostra(), dpiDesenho(),
+        return AmostraEtiqueta::desenharParaImpressora(layout, registroDeAmostra(), dpiImpressora(),
                                                        QDate::currentDate());
     });
     m_arrasto = new ArrastoElementos(
@@ -248,9 +249,14 @@ DefinicaoLayout EditorModelos::definicaoDesenhada() const
     return d;
 }
 
-int EditorModelos::dpiDesenho() const
+int EditorModelos::dpiImpressora() const
 {
     return m_dpi > 0 ? m_dpi : DestinoImpressao::dpiPadraoPdf(m_modelo.definicao);
+}
+
+int EditorModelos::dpiDesenho() const
+{
+    return AmostraEtiqueta::dpiQueCabe(m_modelo.definicao, dpiImpressora());
 }
 
 void EditorModelos::atualizarImpressora()
@@ -429,6 +435,11 @@ void EditorModelos::conferir()
 {
     m_erros = m_embutido ? QStringList() : EdicaoModelo::conferir(m_modelo, m_arquivo, outros());
     m_lblErros->setText(m_erros.join(u'\n'));
+    const bool cheio = m_modelo.definicao.elementos.size() >= LimitesModelo::kElementos;
+    m_btnAdicionar->setEnabled(!m_embutido && !cheio);
+    m_btnAdicionar->setToolTip(
+        cheio ? QStringLiteral("Um modelo tem no máximo %1 elementos.").arg(LimitesModelo::kElementos)
+              : QString());
     m_visao->agendar();
 }
 

@@ -106,8 +106,10 @@ private:
     // or a hand): asks before writing over it. False: keep editing.
     bool podeSobrescrever() const;
     void aviso(const QString& texto, int tipo = 1) const;
-    // The layout as drawn: the type's rule on its barcode applied. The printer's resolution it is drawn at.
+    // The layout as drawn: the type's rule on its barcode applied. The chosen printer's resolution, and the
+    // one it is drawn at (lower for a page too large to draw at the printer's dots).
     DefinicaoLayout definicaoDesenhada() const;
+    int dpiImpressora() const;
     int dpiDesenho() const;
 
     ConjuntoModelos m_loja;

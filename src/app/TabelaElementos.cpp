@@ -1,10 +1,13 @@
 #include "app/TabelaElementos.h"
 
+#include "layouts/modelos/LimitesModelo.h"
 #include "layouts/modelos/NomesModelo.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSet>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -21,6 +24,42 @@ bool temOrigem(TipoElemento t)
 {
     return t != TipoElemento::Data && t != TipoElemento::Imagem;
 }
+
+// The numbers of a row are typed within the model file's bounds.
+class DelegadoLimites : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override
+    {
+        using namespace LimitesModelo;
+        int minimo = 0;
+        int maximo = 0;
+        switch (indice.column()) {
+        case TabelaElementos::ColX:
+        case TabelaElementos::ColY:
+            maximo = kPixels;
+            break;
+        case TabelaElementos::ColLargura:
+        case TabelaElementos::ColAltura:
+            minimo = 1;
+            maximo = kPixels;
+            break;
+        case TabelaElementos::ColPx:
+            minimo = 1;
+            maximo = kFontePx;
+            break;
+        default:
+            return QStyledItemDelegate::createEditor(pai, opcao, indice);
+        }
+        auto* caixa = new QSpinBox(pai);
+        caixa->setFrame(false);
+        caixa->setRange(minimo, maximo);
+        return caixa;
+    }
+};
 
 QTableWidgetItem* celula(const QVariant& valor, bool editavel)
 {
@@ -45,6 +84,7 @@ TabelaElementos::TabelaElementos(QWidget* parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setVisible(false);
+    setItemDelegate(new DelegadoLimites(this));
     connect(this, &QTableWidget::itemChanged, this, [this] {
         if (!m_preenchendo)
             emit alterado();
@@ -176,6 +216,8 @@ QVector<Elemento> TabelaElementos::elementos() const
 
 void TabelaElementos::adicionar(TipoElemento tipo)
 {
+    if (rowCount() >= LimitesModelo::kElementos)
+        return;
     QSet<QString> nomes;
     for (const Elemento& e : elementos())
         nomes.insert(e.nome.toUpper());

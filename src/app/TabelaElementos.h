@@ -10,7 +10,7 @@ class QComboBox;
 // The elements of a model in the editor, one row each: name, kind, box (left, top, width, height in the
 // model's pixels), font family, size and bold, alignment, source (the column of a data text or a barcode,
 // the caption of a fixed text, the template of a turned text) and a barcode's symbology. What the table
-// does not show is kept as the element had it.
+// does not show is kept as the element had it. Its numbers are typed within the model file's bounds.
 class TabelaElementos : public QTableWidget
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ public:
     QVector<Elemento> elementos() const;
 
     // A new element of that kind at the band's corner, with a name no other one has; its row is selected.
+    // Nothing when the model has as many elements as a model file may.
     void adicionar(TipoElemento tipo);
     // Puts the box of row linha at canto (its size kept); one alterado() when it moved.
     void moverCaixa(int linha, const QPoint& canto);

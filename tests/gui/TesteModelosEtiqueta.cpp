@@ -13,6 +13,7 @@
 #include "layouts/modelos/CatalogoModelos.h"
 #include "layouts/modelos/EscritorModelo.h"
 #include "layouts/modelos/LeitorModelo.h"
+#include "layouts/modelos/LimitesModelo.h"
 #include "layouts/modelos/ModelosEmbutidos.h"
 
 #include <QCheckBox>
@@ -21,7 +22,9 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -370,6 +373,8 @@ private slots:
             << "campo banda: a banda (x 4, y 4, 219 × 101 px) sai da página (189 × 114 px).";
         QTest::newRow("nome do tipo vazio")
             << "NomeTipo" << QVariant(" ") << "campo tipos[0].nome: o nome não pode ficar vazio.";
+        QTest::newRow("fonte além do limite")
+            << "Px" << QVariant(5000) << "campo elementos[0].fonte.px: o valor 5000 passa do máximo de 1000.";
         QTest::newRow("nome de outro modelo")
             << "NomeTipo" << QVariant("60 x 40 - Com Código Barras")
             << "campo tipos[0].nome: o tipo \"60 x 40 - Com Código Barras\" já é de outro modelo "
@@ -392,6 +397,8 @@ private slots:
             definirCelula(0, TabelaElementos::ColOrigem, valor);
         else if (campo == "Nome")
             definirCelula(0, TabelaElementos::ColNome, valor);
+        else if (campo == "Px")
+            definirCelula(0, TabelaElementos::ColPx, valor);
         else if (campo == "LarguraMm")
             editor()->spnLarguraMm()->setValue(valor.toDouble());
         else if (campo == "NomeTipo")
@@ -407,6 +414,83 @@ private slots:
         QVERIFY2(mensagens()[0].texto.endsWith(mensagem), qPrintable(mensagens()[0].texto));
         QVERIFY(!QDir(pasta()).exists() || arquivos().isEmpty());
         QVERIFY(editor()->alterado());
+    }
+
+    // The editor's fields stop where a model file's bounds do: the page, the band, the numbers typed in the
+    // table, the number of elements.
+    void limitesDosCampos()
+    {
+        QVERIFY(QDir().mkpath(pasta()));
+        // A model with as many elements as a file may have: its first one repeated under other names.
+        ModeloLayout cheio = modeloDaLoja(QStringLiteral("Cheio"), QStringLiteral("Cheio"));
+        for (int i = int(cheio.definicao.elementos.size()); i < LimitesModelo::kElementos; ++i) {
+            Elemento e = cheio.definicao.elementos[0];
+            e.nome = QStringLiteral("texto%1").arg(i);
+            cheio.definicao.elementos.append(e);
+        }
+        QVERIFY(EscritorModelo::gravar(cheio, pasta() + QStringLiteral("/Cheio.json"), nullptr));
+
+        abrir();
+        duplicar(kOrigem, kCopia);
+        QCOMPARE(editor()->spnLarguraMm()->maximum(), LimitesModelo::kPaginaMm);
+        QCOMPARE(editor()->spnAlturaMm()->maximum(), LimitesModelo::kPaginaMm);
+        for (const char* nome : {"spnBandaX", "spnBandaY", "spnBandaLargura", "spnBandaAltura"})
+            QCOMPARE(editor()->findChild<QSpinBox*>(QLatin1String(nome))->maximum(), LimitesModelo::kPixels);
+        TabelaElementos* tabela = editor()->tabela();
+        const QList<std::tuple<int, int, int>> colunas = {
+            {TabelaElementos::ColX, 0, LimitesModelo::kPixels},
+            {TabelaElementos::ColY, 0, LimitesModelo::kPixels},
+            {TabelaElementos::ColLargura, 1, LimitesModelo::kPixels},
+            {TabelaElementos::ColAltura, 1, LimitesModelo::kPixels},
+            {TabelaElementos::ColPx, 1, LimitesModelo::kFontePx},
+        };
+        for (const auto& [coluna, minimo, maximo] : colunas) {
+            const QModelIndex indice = tabela->model()->index(0, coluna);
+            std::unique_ptr<QWidget> campo(
+                tabela->itemDelegateForIndex(indice)->createEditor(tabela->viewport(), {}, indice));
+            const auto* numero = qobject_cast<QSpinBox*>(campo.get());
+            QVERIFY2(numero, qPrintable(QString::number(coluna)));
+            QCOMPARE(numero->minimum(), minimo);
+            QCOMPARE(numero->maximum(), maximo);
+        }
+        auto* adicionar = editor()->findChild<QPushButton*>(QStringLiteral("btnAdicionarElemento"));
+        QVERIFY(adicionar->isEnabled());
+
+        m_janela->dialogos.setProximaResposta(0); // "Descartar"
+        escolher(QStringLiteral("Cheio"));
+        QCOMPARE(editor()->erros(), QStringList());
+        QCOMPARE(tabela->rowCount(), LimitesModelo::kElementos);
+        QVERIFY(!adicionar->isEnabled());
+        tabela->adicionar(TipoElemento::TextoFixo);
+        QCOMPARE(tabela->rowCount(), LimitesModelo::kElementos);
+        QVERIFY(!editor()->alterado());
+        tabela->setCurrentCell(0, 0);
+        QVERIFY(tabela->removerSelecionado());
+        QVERIFY(adicionar->isEnabled());
+    }
+
+    // A page of a metre a side is drawn below the printer's resolution, within the drawing's bound, not as
+    // the image of hundreds of megabytes (gigabytes at 600 dpi) its dots would take.
+    void paginaDeUmMetro()
+    {
+        abrir();
+        duplicar(kOrigem, kCopia);
+        editor()->spnLarguraMm()->setValue(1000);
+        editor()->spnAlturaMm()->setValue(1000);
+        QCOMPARE(editor()->erros(), QStringList());
+        editor()->visao()->redesenhar();
+        const QImage imagem = editor()->visao()->desenho().imagem;
+        QVERIFY2(qint64(imagem.width()) * imagem.height() <= AmostraEtiqueta::kPixelsMaximos,
+                 qPrintable(QStringLiteral("%1 × %2").arg(imagem.width()).arg(imagem.height())));
+        const int dpi = imagem.logicalDpiX();
+        QVERIFY2(dpi > 100 && dpi < 203, qPrintable(QString::number(dpi)));
+        QVERIFY2(std::abs(imagem.width() - 1000 / 25.4 * dpi) < 2,
+                 qPrintable(QString::number(imagem.width())));
+        // The barcode's module is still told for the printer's own dots.
+        QCOMPARE(
+            editor()->visao()->desenho().modulos.value(0).descricao(),
+            ModuloCodigo::de(editor()->modelo().definicao.elementos[2], QStringLiteral("7891234567895"), 203)
+                .descricao());
     }
 
     // A program's model is read-only: no "Salvar", no editable field or cell, nothing written.

@@ -8,8 +8,10 @@
 #include "layouts/modelos/ModeloLayout.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +104,87 @@ private Q_SLOTS:
                 QCOMPARE(retrato->erros[i], esperada);
             else
                 QVERIFY2(retrato->erros[i].startsWith(esperada + u','), qPrintable(retrato->erros[i]));
+        }
+    }
+
+    // Only regular files are read: a pipe is never opened (that would wait for a writer), a device never
+    // read, a link followed only to a regular file inside the folder, a file past 1 MB refused by its size
+    // unread. Each is left out with its message, the program's types stay; a model behind a link of the
+    // folder, or of exactly 1 MB, is read.
+    void soArquivosComuns_data()
+    {
+        QTest::addColumn<QString>("arquivo");  // what x.json is
+        QTest::addColumn<QString>("mensagem"); // %1: the folder, %2: the model outside it; empty: read
+        QTest::newRow("pipe") << "pipe"
+                              << "%1/x.json: não é um arquivo comum (é um pipe): não foi lido.";
+        QTest::newRow("link para um pipe da pasta")
+            << "link para pipe"
+            << "%1/x.json: não é um arquivo comum (é um pipe): não foi lido.";
+        QTest::newRow("link para /dev/zero")
+            << "link para /dev/zero"
+            << "%1/x.json: é um link para fora da pasta do modelo (/dev/zero): não foi lido.";
+        QTest::newRow("link para um modelo de fora")
+            << "link para fora"
+            << "%1/x.json: é um link para fora da pasta do modelo (%2): não foi lido.";
+        QTest::newRow("link quebrado")
+            << "link quebrado"
+            << "%1/x.json: é um link para um arquivo que não existe: não foi lido.";
+        QTest::newRow("200 MB")
+            << "200 MB"
+            << "%1/x.json: o arquivo tem 209715200 bytes; um modelo tem no máximo 1048576 "
+               "bytes (1 MB): não foi lido.";
+        QTest::newRow("1 MB e um byte") << "1 MB e um byte"
+                                        << "%1/x.json: o arquivo tem 1048577 bytes; um modelo tem no máximo "
+                                           "1048576 bytes (1 MB): não foi "
+                                           "lido.";
+        QTest::newRow("modelo de 1 MB") << "1 MB"
+                                        << "";
+        QTest::newRow("link para um modelo da pasta") << "link para dentro"
+                                                      << "";
+    }
+    void soArquivosComuns()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, mensagem);
+        const ModelosLoja loja;
+        const QDir pasta(loja.pasta());
+        const QString x = pasta.filePath(QStringLiteral("x.json"));
+        const QString modeloFora = QFileInfo(loja.escrever(QStringLiteral("../fora.json"),
+                                                           ModelosLoja::modelo(QStringLiteral("Loja"))))
+                                       .canonicalFilePath();
+        QByteArray texto = ModelosLoja::modelo(QStringLiteral("Loja"));
+        if (arquivo == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(x).constData(), 0600), 0);
+        } else if (arquivo == "link para pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(pasta.filePath(QStringLiteral("fila"))).constData(), 0600),
+                     0);
+            QVERIFY(QFile::link(QStringLiteral("fila"), x));
+        } else if (arquivo == "link para /dev/zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), x));
+        } else if (arquivo == "link para fora") {
+            QVERIFY(QFile::link(modeloFora, x));
+        } else if (arquivo == "link quebrado") {
+            QVERIFY(QFile::link(pasta.filePath(QStringLiteral("nada")), x));
+        } else if (arquivo == "200 MB" || arquivo == "1 MB e um byte") {
+            QFile grande(x);
+            QVERIFY(grande.open(QIODevice::WriteOnly));
+            // Sparse: nothing of it is on the disk.
+            QVERIFY(grande.resize(arquivo == "200 MB" ? 200 * 1024 * 1024 : 1024 * 1024 + 1));
+        } else if (arquivo == "1 MB") {
+            loja.escrever(QStringLiteral("x.json"), texto + QByteArray(1024 * 1024 - texto.size(), ' '));
+        } else if (arquivo == "link para dentro") {
+            QVERIFY(pasta.mkpath(QStringLiteral("guardados")));
+            loja.escrever(QStringLiteral("guardados/loja.json"), texto);
+            QVERIFY(QFile::link(QStringLiteral("guardados/loja.json"), x));
+        }
+        const auto retrato = CatalogoModelos(loja.pasta()).atual();
+        if (mensagem.isEmpty()) {
+            QCOMPARE(retrato->erros, QStringList());
+            QCOMPARE(nomes(retrato->tipos), m_doPrograma + QStringList{QStringLiteral("Loja")});
+        } else {
+            mensagem.replace(QStringLiteral("%1"), loja.pasta()).replace(QStringLiteral("%2"), modeloFora);
+            QCOMPARE(retrato->erros, QStringList{mensagem});
+            QCOMPARE(nomes(retrato->tipos), m_doPrograma);
         }
     }
 

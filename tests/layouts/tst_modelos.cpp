@@ -227,6 +227,60 @@ private Q_SLOTS:
             << "\"formato\": 2"
             << "ruim.json, linha 2, campo formato: formato 2 não suportado (este "
                "programa lê até o formato 1).";
+        // The bounds of a file: each refused at its field with the bound it passes.
+        const QString banda = QStringLiteral("\"altura\": 94},");
+        QTest::newRow("grade que sai da página")
+            << banda
+            << banda +
+                   " \"grade\": {\"colunas\": 3, \"larguraCelula\": 60, \"linhas\": 1, \"alturaLinha\": 94},"
+            << "ruim.json, linha 5, campo grade: as células da grade, 3 × 1 de 60 × 94 px com 0 px entre as "
+               "colunas, vão da banda até x 180, y 94 e saem da página (152 × 95 px).";
+        QTest::newRow("grade de 65536 colunas")
+            << banda
+            << banda + " \"grade\": {\"colunas\": 65536, \"larguraCelula\": 1, \"linhas\": 1, "
+                       "\"alturaLinha\": 94},"
+            << "ruim.json, linha 5, campo grade.colunas: o valor 65536 passa do máximo de 100.";
+        QTest::newRow("grade de 46341 linhas")
+            << banda
+            << banda + " \"grade\": {\"colunas\": 1, \"larguraCelula\": 151, \"linhas\": 46341, "
+                       "\"alturaLinha\": 1},"
+            << "ruim.json, linha 5, campo grade.linhas: o valor 46341 passa do máximo de 100.";
+        QTest::newRow("página de 1e308 mm")
+            << "\"larguraMm\": 40"
+            << "\"larguraMm\": 1e308"
+            << "ruim.json, linha 4, campo pagina.larguraMm: o valor 1e+308 passa do máximo de 1000 mm.";
+        QTest::newRow("página de 10 m")
+            << "\"alturaMm\": 25"
+            << "\"alturaMm\": 10000"
+            << "ruim.json, linha 4, campo pagina.alturaMm: o valor 10000 passa do máximo de 1000 mm.";
+        QTest::newRow("margem negativa") << "\"alturaMm\": 25}"
+                                         << "\"alturaMm\": 25, \"margensMm\": {\"superior\": -1.5}}"
+                                         << "ruim.json, linha 4, campo pagina.margensMm.superior: a margem "
+                                            "não pode ser negativa (-1.5 mm).";
+        QTest::newRow("margens mais largas que a página")
+            << "\"alturaMm\": 25}"
+            << "\"alturaMm\": 25, \"margensMm\": {\"esquerda\": 30, \"direita\": 20}}"
+            << "ruim.json, linha 4, campo pagina.margensMm.esquerda: as margens esquerda e direita (30 + 20 "
+               "mm) "
+               "passam da largura da página (40 mm).";
+        QTest::newRow("fonte de 10^9 px")
+            << "\"px\": 13}"
+            << "\"px\": 1000000000}"
+            << "ruim.json, linha 7, campo elementos[0].fonte.px: o valor 1000000000 passa do máximo de 1000.";
+        QTest::newRow("caixa além do limite")
+            << "{\"x\": 4, \"y\": 4,"
+            << "{\"x\": 4, \"y\": 5000,"
+            << "ruim.json, linha 7, campo elementos[0].caixa.y: o valor 5000 passa do máximo de 3780.";
+        QString muitos = QStringLiteral("\"elementos\": [");
+        for (int i = 0; i < 299; ++i)
+            muitos += QStringLiteral("{}, ");
+        QTest::newRow("301 elementos")
+            << "\"elementos\": [" << muitos
+            << "ruim.json, linha 6, campo elementos: a lista tem 301 itens; o máximo é 300.";
+        QTest::newRow("aninhamento profundo")
+            << "\"formato\": 1,"
+            << "\"formato\": 1, \"notas\": [[[[[[[[[[\"[\"]]]]]]]]]],"
+            << "ruim.json, linha 2: há objetos e listas mais de 10 níveis um dentro do outro.";
     }
     void arquivosRuins()
     {
@@ -239,6 +293,25 @@ private Q_SLOTS:
         const LeitorModelo::Resultado r = LeitorModelo::ler(texto.toUtf8(), QStringLiteral("ruim.json"));
         QVERIFY(!r.ok());
         QCOMPARE(r.erros, QStringList{mensagem});
+    }
+
+    // However many faults a file has, its messages stop at a bound, the others counted in one more line.
+    void mensagensDeUmArquivo()
+    {
+        // Each empty element lacks five fields; the two good ones stay.
+        QString elementos = QStringLiteral("\"elementos\": [\n");
+        for (int i = 0; i < 50; ++i)
+            elementos += QStringLiteral("    {},\n");
+        QString texto = kBase;
+        texto.replace(QStringLiteral("\"elementos\": [\n"), elementos);
+        const LeitorModelo::Resultado r = LeitorModelo::ler(texto.toUtf8(), QStringLiteral("ruim.json"));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.erros.size(), 21);
+        QCOMPARE(r.erros.first(),
+                 QStringLiteral("ruim.json, linha 7, campo elementos[0].nome: campo obrigatório ausente."));
+        QCOMPARE(r.erros[19],
+                 QStringLiteral("ruim.json, linha 10, campo elementos[3].fonte: campo obrigatório ausente."));
+        QCOMPARE(r.erros.last(), QStringLiteral("ruim.json: … e mais 230 problemas."));
     }
 
     // The turned text of the 29 x 90 follows each row: the template's columns, trimmed.

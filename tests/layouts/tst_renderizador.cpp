@@ -25,6 +25,17 @@ Fabrica fabrica(const char* classe)
     return [classe] { return FabricaLayouts::criar(QString::fromLatin1(classe)); };
 }
 
+// The two-column roll with a grid of colunas × linhas cells, as no model file may give it.
+Fabrica comGrade(int colunas, int linhas)
+{
+    return [=] {
+        DefinicaoLayout d = FabricaLayouts::criar(QStringLiteral("TfrmRep50x30_2col"))->definicao();
+        d.grade->colunas = colunas;
+        d.grade->linhas = linhas;
+        return std::make_unique<LayoutEtiqueta>(d);
+    };
+}
+
 LinhaImpressao linha(const QString& codigo, const QString& ref = QStringLiteral("A1020"),
                      const QString& tam = QStringLiteral("38"))
 {
@@ -100,6 +111,11 @@ private Q_SLOTS:
         QTest::newRow("2 colunas, 3 linhas") << fabrica("TfrmRep50x30_2col") << 3 << 2;
         QTest::newRow("2 colunas, 4 linhas") << fabrica("TfrmRep50x30_2colSimples") << 4 << 2;
         QTest::newRow("nenhuma linha") << fabrica("TfrmRep60x30") << 0 << 0;
+        // Labels a page counted in 64 bits: in 32, 2^32 wraps to none (a division by zero) and 46341² to a
+        // negative count (no page at all). A grid of no cell still prints one label a page.
+        QTest::newRow("grade de 65536 × 65536") << comGrade(65536, 65536) << 10 << 1;
+        QTest::newRow("grade de 46341 × 46341") << comGrade(46341, 46341) << 10 << 1;
+        QTest::newRow("grade sem células") << comGrade(0, 0) << 3 << 3;
     }
     void paginas()
     {

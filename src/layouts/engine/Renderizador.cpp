@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -197,15 +198,19 @@ void desenharElemento(QPainter& p, const LayoutEtiqueta& layout, const Elemento&
     }
 }
 
-QRect celula(const DefinicaoLayout& d, int indiceNaPagina)
+QRect celula(const DefinicaoLayout& d, qint64 indiceNaPagina)
 {
     if (!d.grade)
         return d.banda;
     const Grade& g = *d.grade;
-    const int coluna = g.porColuna ? indiceNaPagina / g.linhas : indiceNaPagina % g.colunas;
-    const int linha = g.porColuna ? indiceNaPagina % g.linhas : indiceNaPagina / g.colunas;
-    return QRect(d.banda.left() + coluna * (g.larguraCelula + g.intervalo),
-                 d.banda.top() + linha * g.alturaLinha, g.larguraCelula, g.alturaLinha);
+    const qint64 colunas = std::max(g.colunas, 1);
+    const qint64 linhas = std::max(g.linhas, 1);
+    const qint64 coluna = g.porColuna ? indiceNaPagina / linhas : indiceNaPagina % colunas;
+    const qint64 linha = g.porColuna ? indiceNaPagina % linhas : indiceNaPagina / colunas;
+    // A cell past the reach of a QRect is nowhere on the page: it stays at the far edge, drawing nothing.
+    const auto posicao = [](qint64 p) { return int(std::clamp<qint64>(p, -(1 << 24), 1 << 24)); };
+    return QRect(posicao(d.banda.left() + coluna * (qint64(g.larguraCelula) + g.intervalo)),
+                 posicao(d.banda.top() + linha * g.alturaLinha), g.larguraCelula, g.alturaLinha);
 }
 
 QSizeF tamanhoPaginaPx(const DefinicaoLayout& d)
@@ -216,16 +221,19 @@ QSizeF tamanhoPaginaPx(const DefinicaoLayout& d)
 
 } // namespace
 
-int Renderizador::etiquetasPorPagina(const DefinicaoLayout& definicao)
+qint64 Renderizador::etiquetasPorPagina(const DefinicaoLayout& definicao)
 {
-    return definicao.grade ? definicao.grade->colunas * definicao.grade->linhas : 1;
+    if (!definicao.grade)
+        return 1;
+    // In 64 bits, and never below one a page, whatever a definition that no model file passes holds.
+    return qint64(std::max(definicao.grade->colunas, 1)) * std::max(definicao.grade->linhas, 1);
 }
 
-int Renderizador::paginas(const DefinicaoLayout& definicao, int linhas)
+int Renderizador::paginas(const DefinicaoLayout& definicao, qint64 linhas)
 {
-    // Rounded up in 64 bits: near the largest int the sum would wrap to a negative count.
-    const int porPagina = etiquetasPorPagina(definicao);
-    return int((qint64(linhas) + porPagina - 1) / porPagina);
+    const qint64 porPagina = etiquetasPorPagina(definicao);
+    return int(std::min<qint64>((std::max<qint64>(linhas, 0) + porPagina - 1) / porPagina,
+                                std::numeric_limits<int>::max()));
 }
 
 QPageLayout Renderizador::layoutPagina(const DefinicaoLayout& definicao)
@@ -264,11 +272,11 @@ void Renderizador::desenharPagina(QPainter& p, const DefinicaoLayout& d, const L
                                   const LinhasImpressao& linhas, int numeroPagina, const QDate& hoje,
                                   const DestinoImpressao& destino)
 {
-    const int porPagina = etiquetasPorPagina(d);
+    const qint64 porPagina = etiquetasPorPagina(d);
     desenharNaPagina(p, destino, [&](QPainter& p, const QTransform& pontosParaDispositivo) {
         const QTransform base = p.transform();
         const QRectF folha(QPointF(0, 0), tamanhoPaginaPx(d));
-        for (int k = 0; k < porPagina; ++k) {
+        for (qint64 k = 0; k < porPagina; ++k) {
             const qsizetype indice = qsizetype(numeroPagina) * porPagina + k;
             if (indice >= linhas.size())
                 break;

@@ -23,8 +23,9 @@ struct Elemento;
 // on its dot grid.
 namespace Renderizador {
 
-int etiquetasPorPagina(const DefinicaoLayout& definicao);
-int paginas(const DefinicaoLayout& definicao, int linhas);
+// Labels a page holds, at least one; pages for that many labels, rounded up (counted in 64 bits).
+qint64 etiquetasPorPagina(const DefinicaoLayout& definicao);
+int paginas(const DefinicaoLayout& definicao, qint64 linhas);
 // The page with no margins of its own: the layout draws its margins itself.
 QPageLayout layoutPagina(const DefinicaoLayout& definicao);
 

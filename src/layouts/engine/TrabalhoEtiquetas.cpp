@@ -59,7 +59,7 @@ QString TrabalhoEtiquetas::tipo() const
 
 int TrabalhoEtiquetas::paginas() const
 {
-    return Renderizador::paginas(definicao(), int(m_estado->linhas.size()));
+    return Renderizador::paginas(definicao(), m_estado->linhas.size());
 }
 
 QList<QImage> TrabalhoEtiquetas::imagens() const

@@ -6,7 +6,9 @@
 void ConjuntoModelos::carregarPasta(const QString& pasta, LeitorModelo::Conferencia conferencia)
 {
     const QDir dir(pasta);
-    for (const QString& nome : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    // With the pipes, devices and broken links named so: each is left out with its message, never read.
+    for (const QString& nome :
+         dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name)) {
         if (nome.endsWith(QLatin1String(".schema.json")))
             continue;
         const QString caminho = dir.filePath(nome);
@@ -41,7 +43,7 @@ bool ConjuntoModelos::adicionar(const LeitorModelo::Resultado& r, const QString&
                                                         .arg(nome, nomeDe(e.arquivo)));
     }
     if (!erros.isEmpty()) {
-        m_erros += erros;
+        m_erros += LeitorModelo::limitar(erros, arquivo);
         return false;
     }
     m_modelos.append({*r.modelo, arquivo});

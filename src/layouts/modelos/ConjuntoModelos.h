@@ -18,7 +18,8 @@ public:
         QString arquivo;
     };
 
-    // Every model file (*.json but the schema) of the folder, in the order of their names.
+    // Every model file (*.json but the schema) of the folder, in the order of their names; what is not a
+    // regular file is left out with its message.
     void carregarPasta(const QString& pasta,
                        LeitorModelo::Conferencia conferencia = LeitorModelo::Conferencia::Completa);
     // One file read already (r); false, with its messages in erros(), when it is left out.

@@ -2,10 +2,11 @@
 
 #include "labels/LinhaImpressao.h"
 #include "layouts/engine/ModuloCodigo.h"
+#include "layouts/modelos/ArquivoModelo.h"
+#include "layouts/modelos/LimitesModelo.h"
 #include "layouts/modelos/LinhasJson.h"
 #include "layouts/modelos/NomesModelo.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,8 @@ namespace {
 constexpr double kPxPorMm = 96 / 25.4;
 // The resolution every model must be printable at: the thermal label printers'.
 constexpr int kDpiMinimo = 203;
+// The largest place in the type list, and format number, a file may write.
+constexpr int kOrdemMaxima = 1000000;
 
 QString juntar(const QString& base, const QString& chave)
 {
@@ -29,17 +32,38 @@ QString descreverCaixa(const QRect& r)
     return QStringLiteral("(x %1, y %2, %3 × %4 px)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// One reading: the messages so far and where each field is in the text.
+// A number as the file may have written it: whole numbers without a decimal point, the huge ones with an
+// exponent.
+QString numeroLido(double d)
+{
+    return QString::number(d, 'g', 15);
+}
+
+// One reading: the messages so far and where each field is in the text. Past LimitesModelo::kMensagens
+// messages, the others are only counted.
 class Leitura
 {
 public:
     Leitura(const QString& arquivo, const LinhasJson& linhas) : m_arquivo(arquivo), m_linhas(linhas) {}
 
     QStringList erros;
+    int excedentes = 0;
 
     void erro(const QString& campo, const QString& texto)
     {
-        erros << LeitorModelo::mensagem(m_arquivo, m_linhas.linha(campo), campo, texto);
+        if (erros.size() >= LimitesModelo::kMensagens)
+            ++excedentes;
+        else
+            erros << LeitorModelo::mensagem(m_arquivo, m_linhas.linha(campo), campo, texto);
+    }
+
+    // Every message, the ones only counted in a last line.
+    QStringList mensagens() const
+    {
+        QStringList todas = erros;
+        if (excedentes > 0)
+            todas << LeitorModelo::mensagemExcedentes(m_arquivo, excedentes);
+        return todas;
     }
 
     // Unknown fields and missing ones; false when one it needs is missing.
@@ -82,20 +106,29 @@ public:
         return v.toDouble();
     }
 
-    int inteiro(const QJsonObject& o, const QString& base, const QString& chave, int padrao = 0,
-                int minimo = 0)
+    int inteiro(const QJsonObject& o, const QString& base, const QString& chave, int padrao, int minimo,
+                int maximo)
     {
         const QJsonValue v = o.value(chave);
         if (v.isUndefined())
             return padrao;
         const double d = v.toDouble(-1e300);
-        if (!v.isDouble() || d != std::floor(d) || d < minimo || d > 1e6) {
+        if (!v.isDouble() || d != std::floor(d) || d < minimo) {
             erro(juntar(base, chave), minimo > 0
                                           ? QStringLiteral("deveria ser um número inteiro maior que zero.")
                                           : QStringLiteral("deveria ser um número inteiro, zero ou mais."));
             return padrao;
         }
+        if (d > maximo) {
+            acimaDoMaximo(juntar(base, chave), d, QString::number(maximo));
+            return padrao;
+        }
         return int(d);
+    }
+
+    void acimaDoMaximo(const QString& campo, double valor, const QString& maximo)
+    {
+        erro(campo, QStringLiteral("o valor %1 passa do máximo de %2.").arg(numeroLido(valor), maximo));
     }
 
     bool logico(const QJsonObject& o, const QString& base, const QString& chave, bool padrao)
@@ -123,12 +156,19 @@ public:
         return v.toObject();
     }
 
-    QJsonArray lista(const QJsonObject& o, const QString& base, const QString& chave)
+    // Empty when absent, not a list, or longer than maximo (with a message then: its items are not read).
+    QJsonArray lista(const QJsonObject& o, const QString& base, const QString& chave, int maximo)
     {
         const QJsonValue v = o.value(chave);
         if (!v.isUndefined() && !v.isArray())
             erro(juntar(base, chave), QStringLiteral("deveria ser uma lista ([ … ])."));
-        return v.toArray();
+        const QJsonArray a = v.toArray();
+        if (a.size() > maximo) {
+            erro(juntar(base, chave),
+                 QStringLiteral("a lista tem %1 itens; o máximo é %2.").arg(a.size()).arg(maximo));
+            return {};
+        }
+        return a;
     }
 
     // One of the words of a table; padrao when absent or unknown (with a message then).
@@ -159,9 +199,11 @@ public:
         if (!caixa || !this->campos(*caixa, c, campos, {}))
             return {};
         const QJsonObject& r = *caixa;
-        return QRect(inteiro(r, c, QStringLiteral("x")), inteiro(r, c, QStringLiteral("y")),
-                     inteiro(r, c, QStringLiteral("largura"), 1, 1),
-                     inteiro(r, c, QStringLiteral("altura"), 1, 1));
+        using LimitesModelo::kPixels;
+        return QRect(inteiro(r, c, QStringLiteral("x"), 0, 0, kPixels),
+                     inteiro(r, c, QStringLiteral("y"), 0, 0, kPixels),
+                     inteiro(r, c, QStringLiteral("largura"), 1, 1, kPixels),
+                     inteiro(r, c, QStringLiteral("altura"), 1, 1, kPixels));
     }
 
     std::optional<QColor> cor(const QJsonObject& o, const QString& base, const QString& chave)
@@ -189,6 +231,33 @@ private:
     const LinhasJson& m_linhas;
 };
 
+// The margins, each from zero up to the page, the two of a side no wider than the page together.
+void conferirMargens(Leitura& l, const QString& cm, const QMarginsF& m, const QSizeF& pagina)
+{
+    const QString nomes[4] = {QStringLiteral("esquerda"), QStringLiteral("superior"),
+                              QStringLiteral("direita"), QStringLiteral("inferior")};
+    const double valores[4] = {m.left(), m.top(), m.right(), m.bottom()};
+    bool positivas = true;
+    for (int i = 0; i < 4; ++i)
+        if (valores[i] < 0) {
+            l.erro(juntar(cm, nomes[i]),
+                   QStringLiteral("a margem não pode ser negativa (%1 mm).").arg(numeroLido(valores[i])));
+            positivas = false;
+        }
+    if (!positivas || pagina.isEmpty())
+        return;
+    if (m.left() + m.right() > pagina.width())
+        l.erro(
+            juntar(cm, nomes[0]),
+            QStringLiteral("as margens esquerda e direita (%1 + %2 mm) passam da largura da página (%3 mm).")
+                .arg(numeroLido(m.left()), numeroLido(m.right()), numeroLido(pagina.width())));
+    if (m.top() + m.bottom() > pagina.height())
+        l.erro(
+            juntar(cm, nomes[1]),
+            QStringLiteral("as margens superior e inferior (%1 + %2 mm) passam da altura da página (%3 mm).")
+                .arg(numeroLido(m.top()), numeroLido(m.bottom()), numeroLido(pagina.height())));
+}
+
 void lerPagina(Leitura& l, const QJsonObject& raiz, DefinicaoLayout& d)
 {
     const QString c = QStringLiteral("pagina");
@@ -197,6 +266,7 @@ void lerPagina(Leitura& l, const QJsonObject& raiz, DefinicaoLayout& d)
         return;
     const QJsonObject& p = *objeto;
     const bool folha = p.contains(QStringLiteral("folha"));
+    bool medida = folha; // the page's size is known, for its margins
     if (folha) {
         l.campos(p, c, {QStringLiteral("folha")}, {QStringLiteral("margensMm")});
         d.cartaUS = l.palavra<bool>(p, c, QStringLiteral("folha"), {{QStringLiteral("carta"), true}}, true);
@@ -205,11 +275,20 @@ void lerPagina(Leitura& l, const QJsonObject& raiz, DefinicaoLayout& d)
                  {QStringLiteral("margensMm")});
         d.paginaMm =
             QSizeF(l.numero(p, c, QStringLiteral("larguraMm")), l.numero(p, c, QStringLiteral("alturaMm")));
-        if (p.value(QStringLiteral("larguraMm")).isDouble() &&
-            p.value(QStringLiteral("alturaMm")).isDouble() &&
-            (d.paginaMm.width() <= 0 || d.paginaMm.height() <= 0))
+        medida =
+            p.value(QStringLiteral("larguraMm")).isDouble() && p.value(QStringLiteral("alturaMm")).isDouble();
+        if (medida && (d.paginaMm.width() <= 0 || d.paginaMm.height() <= 0)) {
             l.erro(juntar(c, QStringLiteral("larguraMm")),
                    QStringLiteral("a página precisa de largura e altura."));
+            medida = false;
+        }
+        const std::pair<QString, double> lados[2] = {{QStringLiteral("larguraMm"), d.paginaMm.width()},
+                                                     {QStringLiteral("alturaMm"), d.paginaMm.height()}};
+        for (const auto& [campo, mm] : lados)
+            if (mm > LimitesModelo::kPaginaMm) {
+                l.acimaDoMaximo(juntar(c, campo), mm, QStringLiteral("%1 mm").arg(LimitesModelo::kPaginaMm));
+                medida = false;
+            }
     }
     const QString cm = juntar(c, QStringLiteral("margensMm"));
     const QJsonObject m = l.objeto(p, c, QStringLiteral("margensMm")).value_or(QJsonObject());
@@ -219,6 +298,7 @@ void lerPagina(Leitura& l, const QJsonObject& raiz, DefinicaoLayout& d)
     d.margensMm =
         QMarginsF(l.numero(m, cm, QStringLiteral("esquerda")), l.numero(m, cm, QStringLiteral("superior")),
                   l.numero(m, cm, QStringLiteral("direita")), l.numero(m, cm, QStringLiteral("inferior")));
+    conferirMargens(l, cm, d.margensMm, d.cartaUS ? QSizeF(215.9, 279.4) : (medida ? d.paginaMm : QSizeF()));
 }
 
 std::optional<Grade> lerGrade(Leitura& l, const QJsonObject& raiz)
@@ -234,12 +314,14 @@ std::optional<Grade> lerGrade(Leitura& l, const QJsonObject& raiz)
              {QStringLiteral("colunas"), QStringLiteral("larguraCelula"), QStringLiteral("linhas"),
               QStringLiteral("alturaLinha")},
              {QStringLiteral("intervalo"), QStringLiteral("ordem")});
+    using LimitesModelo::kCelulas;
+    using LimitesModelo::kPixels;
     Grade g;
-    g.colunas = l.inteiro(o, c, QStringLiteral("colunas"), 1, 1);
-    g.larguraCelula = l.inteiro(o, c, QStringLiteral("larguraCelula"), 1, 1);
-    g.intervalo = l.inteiro(o, c, QStringLiteral("intervalo"));
-    g.linhas = l.inteiro(o, c, QStringLiteral("linhas"), 1, 1);
-    g.alturaLinha = l.inteiro(o, c, QStringLiteral("alturaLinha"), 1, 1);
+    g.colunas = l.inteiro(o, c, QStringLiteral("colunas"), 1, 1, kCelulas);
+    g.larguraCelula = l.inteiro(o, c, QStringLiteral("larguraCelula"), 1, 1, kPixels);
+    g.intervalo = l.inteiro(o, c, QStringLiteral("intervalo"), 0, 0, kPixels);
+    g.linhas = l.inteiro(o, c, QStringLiteral("linhas"), 1, 1, kCelulas);
+    g.alturaLinha = l.inteiro(o, c, QStringLiteral("alturaLinha"), 1, 1, kPixels);
     g.porColuna = l.palavra<bool>(o, c, QStringLiteral("ordem"),
                                   {{NomesModelo::kPorLinha, false}, {NomesModelo::kPorColuna, true}}, false);
     return g;
@@ -309,7 +391,7 @@ Elemento lerElemento(Leitura& l, const QJsonObject& o, const QString& c)
         const QJsonObject& f = *objetoFonte;
         l.campos(f, cf, {QStringLiteral("familia"), QStringLiteral("px")}, {QStringLiteral("negrito")});
         e.fonte.familia = l.texto(f, cf, QStringLiteral("familia"), e.fonte.familia);
-        e.fonte.px = l.inteiro(f, cf, QStringLiteral("px"), e.fonte.px, 1);
+        e.fonte.px = l.inteiro(f, cf, QStringLiteral("px"), e.fonte.px, 1, LimitesModelo::kFontePx);
         e.fonte.negrito = l.logico(f, cf, QStringLiteral("negrito"), false);
     }
     e.alinhamento =
@@ -334,7 +416,7 @@ TipoModelo lerTipo(Leitura& l, const QJsonObject& o, const QString& c)
     t.nome = l.texto(o, c, QStringLiteral("nome"));
     if (o.contains(QStringLiteral("nome")) && t.nome.trimmed().isEmpty())
         l.erro(juntar(c, QStringLiteral("nome")), QStringLiteral("o nome não pode ficar vazio."));
-    t.ordem = l.inteiro(o, c, QStringLiteral("ordem"), -1);
+    t.ordem = l.inteiro(o, c, QStringLiteral("ordem"), -1, 0, kOrdemMaxima);
     t.codigoBarras = l.logico(o, c, QStringLiteral("ean13"), false);
     if (const std::optional<QJsonObject> objetoCodigo = l.objeto(o, c, QStringLiteral("codigoBarras"))) {
         const QString cc = juntar(c, QStringLiteral("codigoBarras"));
@@ -349,7 +431,7 @@ TipoModelo lerTipo(Leitura& l, const QJsonObject& o, const QString& c)
             l.erro(juntar(cc, QStringLiteral("elemento")), QStringLiteral("campo obrigatório ausente."));
     }
     const QString ci = juntar(c, QStringLiteral("imagens"));
-    const QJsonArray imagens = l.lista(o, c, QStringLiteral("imagens"));
+    const QJsonArray imagens = l.lista(o, c, QStringLiteral("imagens"), LimitesModelo::kImagens);
     for (int i = 0; i < imagens.size(); ++i) {
         const QString cii = ci + QStringLiteral("[%1]").arg(i);
         if (!imagens[i].isObject()) {
@@ -381,6 +463,28 @@ void conferir(Leitura& l, const ModeloLayout& m, LeitorModelo::Conferencia confe
         l.erro(
             QStringLiteral("banda"),
             QStringLiteral("a banda %1 sai da página (%2).").arg(descreverCaixa(d.banda), tamanho(pagina)));
+    if (d.grade && !pagina.isEmpty()) {
+        // The cells from the band's corner, side by side with their gap between them, row under row, in 64
+        // bits. They may reach one pixel past the page's last: a label's millimetres rounded to pixels (the
+        // program's two-column 100 mm roll has its second cell end there).
+        const Grade& g = *d.grade;
+        const qint64 direita =
+            d.banda.x() + qint64(g.colunas) * g.larguraCelula + qint64(g.colunas - 1) * g.intervalo;
+        const qint64 baixo = d.banda.y() + qint64(g.linhas) * g.alturaLinha;
+        if (direita > pagina.width() + 1 || baixo > pagina.height() + 1)
+            l.erro(
+                QStringLiteral("grade"),
+                QStringLiteral("as células da grade, %1 × %2 de %3 × %4 px com %5 px entre as colunas, vão "
+                               "da banda até x %6, y %7 e saem da página (%8).")
+                    .arg(g.colunas)
+                    .arg(g.linhas)
+                    .arg(g.larguraCelula)
+                    .arg(g.alturaLinha)
+                    .arg(g.intervalo)
+                    .arg(direita)
+                    .arg(baixo)
+                    .arg(tamanho(pagina)));
+    }
     // An element is drawn clipped to its band or cell: a box may reach past it (the tables' texts do, some
     // even past the page's edge), but some of it must fall inside.
     const QRect celula = d.grade ? QRect(0, 0, d.grade->larguraCelula, d.grade->alturaLinha)
@@ -496,23 +600,43 @@ QString LeitorModelo::mensagem(const QString& arquivo, int linha, const QString&
     return m + QStringLiteral(": ") + texto;
 }
 
+QString LeitorModelo::mensagemExcedentes(const QString& arquivo, int quantos)
+{
+    return mensagem(arquivo, 0, {},
+                    quantos == 1 ? QStringLiteral("… e mais 1 problema.")
+                                 : QStringLiteral("… e mais %1 problemas.").arg(quantos));
+}
+
+QStringList LeitorModelo::limitar(const QStringList& mensagens, const QString& arquivo)
+{
+    if (mensagens.size() <= LimitesModelo::kMensagens)
+        return mensagens;
+    return mensagens.first(LimitesModelo::kMensagens)
+           << mensagemExcedentes(arquivo, int(mensagens.size()) - LimitesModelo::kMensagens);
+}
+
 LeitorModelo::Resultado LeitorModelo::lerArquivo(const QString& caminho, Conferencia conferencia)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    const ArquivoModelo::Lido lido = ArquivoModelo::ler(caminho);
+    if (!lido.ok()) {
         Resultado r;
-        r.erros << mensagem(
-            caminho, 0, {},
-            QStringLiteral("não foi possível ler o arquivo (%1).").arg(arquivo.errorString()));
+        r.erros << mensagem(caminho, 0, {}, lido.erro);
         return r;
     }
-    return ler(arquivo.readAll(), caminho, conferencia);
+    return ler(lido.texto, caminho, conferencia);
 }
 
 LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString& arquivo,
                                           Conferencia conferencia)
 {
     Resultado r;
+    if (texto.size() > LimitesModelo::kBytes) {
+        r.erros << mensagem(arquivo, 0, {},
+                            QStringLiteral("o texto tem %1 bytes; um modelo tem no máximo %2 bytes (1 MB).")
+                                .arg(texto.size())
+                                .arg(LimitesModelo::kBytes));
+        return r;
+    }
     QJsonParseError erroJson;
     const QJsonDocument doc = QJsonDocument::fromJson(texto, &erroJson);
     if (erroJson.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -523,6 +647,12 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
                 .arg(sintaxe ? motivoJson(erroJson.error) : motivoJson(QJsonParseError::MissingObject)));
         return r;
     }
+    if (const qsizetype fundo = LimitesModelo::alemDoAninhamento(texto); fundo >= 0) {
+        r.erros << mensagem(arquivo, LinhasJson::linhaDoDeslocamento(texto, fundo), {},
+                            QStringLiteral("há objetos e listas mais de %1 níveis um dentro do outro.")
+                                .arg(LimitesModelo::kAninhamento));
+        return r;
+    }
     r.linhas = LinhasJson(texto);
     Leitura l(arquivo, r.linhas);
     const QJsonObject raiz = doc.object();
@@ -531,13 +661,14 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
               QStringLiteral("banda"), QStringLiteral("elementos")},
              {QStringLiteral("classe"), QStringLiteral("relatorio"), QStringLiteral("grade"),
               QStringLiteral("previewPadrao")});
-    const int formato = l.inteiro(raiz, {}, QStringLiteral("formato"), ModeloLayout::kFormato, 1);
+    const int formato =
+        l.inteiro(raiz, {}, QStringLiteral("formato"), ModeloLayout::kFormato, 1, kOrdemMaxima);
     if (formato > ModeloLayout::kFormato) {
         l.erro(QStringLiteral("formato"),
                QStringLiteral("formato %1 não suportado (este programa lê até o formato %2).")
                    .arg(formato)
                    .arg(ModeloLayout::kFormato));
-        r.erros = l.erros;
+        r.erros = l.mensagens();
         return r;
     }
 
@@ -550,8 +681,9 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
     d.banda = l.caixa(raiz, {}, QStringLiteral("banda"));
     d.grade = lerGrade(l, raiz);
 
-    const QJsonArray tipos = l.lista(raiz, {}, QStringLiteral("tipos"));
-    if (raiz.value(QStringLiteral("tipos")).isArray() && tipos.isEmpty())
+    const QJsonArray tipos = l.lista(raiz, {}, QStringLiteral("tipos"), LimitesModelo::kTipos);
+    if (raiz.value(QStringLiteral("tipos")).isArray() &&
+        raiz.value(QStringLiteral("tipos")).toArray().isEmpty())
         l.erro(QStringLiteral("tipos"), QStringLiteral("o modelo precisa de ao menos um tipo."));
     for (int i = 0; i < tipos.size(); ++i) {
         const QString c = QStringLiteral("tipos[%1]").arg(i);
@@ -561,7 +693,7 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
         }
         m.tipos.append(lerTipo(l, tipos[i].toObject(), c));
     }
-    const QJsonArray elementos = l.lista(raiz, {}, QStringLiteral("elementos"));
+    const QJsonArray elementos = l.lista(raiz, {}, QStringLiteral("elementos"), LimitesModelo::kElementos);
     for (int i = 0; i < elementos.size(); ++i) {
         const QString c = QStringLiteral("elementos[%1]").arg(i);
         if (!elementos[i].isObject()) {
@@ -573,7 +705,7 @@ LeitorModelo::Resultado LeitorModelo::ler(const QByteArray& texto, const QString
     }
     if (l.erros.isEmpty())
         conferir(l, m, conferencia);
-    r.erros = l.erros;
+    r.erros = l.mensagens();
     if (r.erros.isEmpty())
         r.modelo = std::move(m);
     return r;

@@ -11,7 +11,8 @@
 
 // Reads a model file (JSON, UTF-8) into a ModeloLayout and checks it: every message names the file, the
 // line where it can be found and the field, in the user's words. A model with any message is refused
-// whole.
+// whole. A file past any of LimitesModelo's bounds is refused with the bound; a file gets at most
+// LimitesModelo::kMensagens messages, the rest counted in one more.
 class LeitorModelo
 {
 public:
@@ -37,4 +38,8 @@ public:
 
     // "<arquivo>, linha <n>, campo <campo>: <texto>", the line and the field left out when unknown.
     static QString mensagem(const QString& arquivo, int linha, const QString& campo, const QString& texto);
+    // The last line of a file's messages when quantos more were left out.
+    static QString mensagemExcedentes(const QString& arquivo, int quantos);
+    // At most LimitesModelo::kMensagens of the messages about arquivo, the others counted in one more line.
+    static QStringList limitar(const QStringList& mensagens, const QString& arquivo);
 };

@@ -154,6 +154,21 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
         return cancelado();
     if (!perguntarSeMuitas(lote.totalEtiquetas()))
         return;
+    // A Zebra job that could not go is found before any number is issued for it: its records are left
+    // out, the others go on, and the reason is told at the end.
+    QStringList erros;
+    if (lote.temZebra()) {
+        progresso.reset();
+        QString motivo;
+        if (!conferirZebra(LoteEtiquetas::logoDaConfiguracao(m_conexao), &motivo)) {
+            if (motivo.isEmpty())
+                return cancelado();
+            erros << motivo
+                  << resumo(lote.deixarZebraDeFora(),
+                            QStringLiteral("registro da Zebra deixado de fora, sem número emitido"),
+                            QStringLiteral("registros da Zebra deixados de fora, sem número emitido"));
+        }
+    }
     bool gerado = false;
     {
         const auto avisar = qScopeGuard([&] {
@@ -175,13 +190,12 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
                           QStringLiteral("registros sem tipo de etiqueta válido"));
     for (const QString& tipo : lote.tiposAusentes())
         puladas << CatalogoModelos::mensagemAusente(tipo);
-    if (lote.saidas().isEmpty() && puladas.isEmpty()) {
+    if (lote.saidas().isEmpty() && puladas.isEmpty() && erros.isEmpty()) {
         erro(QStringLiteral("Nada encontrado para gerar etiqueta"));
         return;
     }
     // A Zebra job that cannot go does not stop the others: its error is told at the end, with the
     // records left out.
-    QStringList erros;
     QImage logo;
     for (const LoteEtiquetas::Saida& saida : lote.saidas()) {
         if (saida.pagina) {
@@ -235,14 +249,19 @@ QString GeracaoEtiquetas::naoInstalada(const QString& impressora)
     return QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") + impressora;
 }
 
-bool GeracaoEtiquetas::conferirZebra(const QImage& logo)
+bool GeracaoEtiquetas::conferirZebra(const QImage& logo, QString* motivo)
 {
+    const auto falhar = [motivo](const QString& texto) {
+        if (motivo)
+            *motivo = texto;
+        else
+            erro(texto);
+        return false;
+    };
     QString texto;
     const QString impressora = impressoraZebra(logo, texto);
-    if (impressora.isEmpty()) {
-        erro(texto);
-        return false;
-    }
+    if (impressora.isEmpty())
+        return falhar(texto);
     // Its queue is asked on a worker, as the send does: the window answers whatever the spooler does.
     SituacaoFila situacao;
     if (TarefaCancelavel::executar(QStringLiteral("Conferindo a impressora Zebra..."), 0, m_janela,
@@ -257,9 +276,8 @@ bool GeracaoEtiquetas::conferirZebra(const QImage& logo)
     // to the send, which says what went wrong.
     if (situacao.aceita() || situacao.estado == SituacaoFila::Estado::Desconhecida)
         return true;
-    erro(situacao.estado == SituacaoFila::Estado::Inexistente ? naoInstalada(impressora)
-                                                              : situacao.mensagem(impressora));
-    return false;
+    return falhar(situacao.estado == SituacaoFila::Estado::Inexistente ? naoInstalada(impressora)
+                                                                       : situacao.mensagem(impressora));
 }
 
 bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,

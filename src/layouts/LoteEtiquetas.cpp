@@ -224,6 +224,22 @@ qint64 LoteEtiquetas::totalEtiquetas() const
     return total;
 }
 
+bool LoteEtiquetas::temZebra() const
+{
+    return std::any_of(m_registros.begin(), m_registros.end(),
+                       [](const Registro& r) { return r.tipoEtiqueta.zebra(); });
+}
+
+QStringList LoteEtiquetas::deixarZebraDeFora()
+{
+    QStringList fora;
+    for (const Registro& r : std::as_const(m_registros))
+        if (r.tipoEtiqueta.zebra())
+            fora << r.nome;
+    m_registros.removeIf([](const Registro& r) { return r.tipoEtiqueta.zebra(); });
+    return fora;
+}
+
 QStringList LoteEtiquetas::semQuantidade() const
 {
     return m_semQuantidade;

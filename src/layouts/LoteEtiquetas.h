@@ -55,6 +55,11 @@ public:
     QStringList semTipo() const;
     // The types of those records that name one (no model gives it now), each once, in their order.
     QStringList tiposAusentes() const { return m_tiposAusentes; }
+    // Whether a record read is of a Zebra type.
+    bool temZebra() const;
+    // Takes the records of Zebra types out before any number is issued (their queue cannot take the
+    // job); "REF COR" of each.
+    QStringList deixarZebraDeFora();
 
     // Issues the numbers of every record at once (list order, one statement and one transaction), then
     // reads the pictures and prepares the jobs; progresso counts both, the numbers as one step of all

@@ -355,8 +355,9 @@ private slots:
         QCOMPARE(m_cups->conexoes(), 0);
     }
 
-    // A batch whose Zebra queue refuses jobs: the page layout after it still gets its preview, and the
-    // end tells the refusal with the reason the spooler keeps for it, together with the records left out.
+    // A batch whose Zebra queue refuses jobs: the queue is asked before any number is issued, its records
+    // are left out without one, the page layout after it still gets its preview, and the end tells the
+    // refusal with the reason the spooler keeps for it, together with the records left out.
     void loteComFilaRecusando()
     {
         auto janela = janelaCom({{QStringLiteral("A1"), kZebra, 2},
@@ -371,11 +372,17 @@ private slots:
         const auto& mensagens = janela->dialogos.mensagens();
         QCOMPARE(mensagens.size(), 1);
         QCOMPARE(mensagens[0].titulo, QStringLiteral("Erro!"));
-        QCOMPARE(mensagens[0].texto,
-                 QStringLiteral("Falha ao enviar ZPL para a impressora: ZebraTeste\r\nMotivo: A fila de "
-                                "impressão ZebraTeste não está aceitando trabalhos: Sem etiquetas.\r\n1 "
-                                "registro sem quantidade: C3 Verde"));
+        QCOMPARE(
+            mensagens[0].texto,
+            QStringLiteral("A fila de impressão ZebraTeste não está aceitando trabalhos: Sem etiquetas.\r\n"
+                           "1 registro da Zebra deixado de fora, sem número emitido: A1 Verde\r\n1 "
+                           "registro sem quantidade: C3 Verde"));
         QVERIFY(m_cups->trabalhos(QStringLiteral("ZebraTeste")).isEmpty());
+        // The queue is asked before the numbers: the Zebra record has none, the page one has its own.
+        QCOMPARE(
+            janela->consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS WHERE REF = 'A1'")).toInt(), 0);
+        QCOMPARE(
+            janela->consultar(QStringLiteral("SELECT COUNT(*) FROM COD_BARRAS WHERE REF = 'B2'")).toInt(), 1);
     }
 };
 

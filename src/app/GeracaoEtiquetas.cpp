@@ -45,6 +45,15 @@ QString resumo(const QStringList& nomes, const QString& singular, const QString&
         lista += QStringLiteral(" e mais %1").arg(nomes.size() - kNomesMostrados);
     return QStringLiteral("%1 %2: %3").arg(nomes.size()).arg(nomes.size() == 1 ? singular : plural, lista);
 }
+// An error shown, or, given erros, kept there to be told with the others; false, for the caller to return.
+bool relatar(const QString& texto, QStringList* erros)
+{
+    if (erros)
+        erros->append(texto);
+    else
+        erro(texto);
+    return false;
+}
 } // namespace
 
 GeracaoEtiquetas::GeracaoEtiquetas(FbConnection& conexao, FonteGeracao fonte, QWidget* janela)
@@ -159,12 +168,10 @@ void GeracaoEtiquetas::gerarLote(const QVector<QVariant>& ids)
     QStringList erros;
     if (lote.temZebra()) {
         progresso.reset();
-        QString motivo;
-        if (!conferirZebra(LoteEtiquetas::logoDaConfiguracao(m_conexao), &motivo)) {
-            if (motivo.isEmpty())
+        if (!conferirZebra(LoteEtiquetas::logoDaConfiguracao(m_conexao), &erros)) {
+            if (erros.isEmpty())
                 return cancelado();
-            erros << motivo
-                  << resumo(lote.deixarZebraDeFora(),
+            erros << resumo(lote.deixarZebraDeFora(),
                             QStringLiteral("registro da Zebra deixado de fora, sem número emitido"),
                             QStringLiteral("registros da Zebra deixados de fora, sem número emitido"));
         }
@@ -249,15 +256,9 @@ QString GeracaoEtiquetas::naoInstalada(const QString& impressora)
     return QStringLiteral("A impressora configurada não está instalada no Windows:\r\n") + impressora;
 }
 
-bool GeracaoEtiquetas::conferirZebra(const QImage& logo, QString* motivo)
+bool GeracaoEtiquetas::conferirZebra(const QImage& logo, QStringList* erros)
 {
-    const auto falhar = [motivo](const QString& texto) {
-        if (motivo)
-            *motivo = texto;
-        else
-            erro(texto);
-        return false;
-    };
+    const auto falhar = [erros](const QString& texto) { return relatar(texto, erros); };
     QString texto;
     const QString impressora = impressoraZebra(logo, texto);
     if (impressora.isEmpty())
@@ -283,13 +284,7 @@ bool GeracaoEtiquetas::conferirZebra(const QImage& logo, QString* motivo)
 bool GeracaoEtiquetas::imprimirZebra(const LinhasImpressao& linhas, const QImage& logo, bool comCodigoBarras,
                                      bool avisarEnvio, QStringList* erros)
 {
-    const auto falhar = [erros](const QString& texto) {
-        if (erros)
-            erros->append(texto);
-        else
-            erro(texto);
-        return false;
-    };
+    const auto falhar = [erros](const QString& texto) { return relatar(texto, erros); };
     QString texto;
     const QString impressora = impressoraZebra(logo, texto);
     if (impressora.isEmpty())

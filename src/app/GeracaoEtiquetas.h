@@ -49,9 +49,9 @@ private:
     // empty, with the error's text in erro.
     QString impressoraZebra(const QImage& logo, QString& erro) const;
     // Before any number is issued for a Zebra job: the printer set, the logo, and its queue taking jobs.
-    // False when the job could not go: the error shown, or given motivo, put there; or the check
-    // cancelled (then motivo stays empty).
-    bool conferirZebra(const QImage& logo, QString* motivo = nullptr);
+    // False when the job could not go: the error shown, or given erros, added there; or the check
+    // cancelled (then nothing is added).
+    bool conferirZebra(const QImage& logo, QStringList* erros = nullptr);
     static QString naoInstalada(const QString& impressora);
     // False when the job was not sent (an error shown, or cancelled). Given erros, an error is added
     // there instead of being shown.

@@ -111,6 +111,8 @@ void FbConnection::open(const FbConnectionSettings& settings)
             return a;
         } catch (...) {
             provider->release();
+            // The engine took the signals also when it refused the file.
+            FbLibrary::devolverSinais();
             throw;
         }
     });
@@ -331,6 +333,7 @@ void FbConnection::createDatabase(const FbConnectionSettings& settings, const QS
             FbLibrary::devolverSinais();
         } catch (...) {
             provider->release();
+            FbLibrary::devolverSinais();
             throw;
         }
         provider->release();

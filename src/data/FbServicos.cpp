@@ -62,6 +62,7 @@ FbServicos::FbServicos(const FbConnectionSettings& settings, const QString& serv
             return s;
         } catch (...) {
             provider->release();
+            FbLibrary::devolverSinais();
             throw;
         }
     });

@@ -9,7 +9,9 @@
 #include "fixtures/ServidorTeste.h"
 
 #include <QRandomGenerator>
+#include <QFile>
 #include <QTest>
+#include <csignal>
 
 class TstFbConnection : public QObject
 {
@@ -22,6 +24,36 @@ private:
     fb.open(b->settings());
 
 private Q_SLOTS:
+    // The engine takes SIGTERM and SIGINT for itself when it starts, also in an attachment it refuses: the
+    // program's handlers are put back then too, or the session's SIGTERM would reach the engine's handler,
+    // which unloads the engine under the program's feet (a crash at the end, about one start in ten). The
+    // first function of this program: the engine must start in it.
+    void sinaisDoProgramaAposFalha()
+    {
+        struct sigaction nossa{}, antes[2]{}, depois{};
+        nossa.sa_handler = [](int) {};
+        sigemptyset(&nossa.sa_mask);
+        const int sinais[2] = {SIGTERM, SIGINT};
+        for (int i = 0; i < 2; ++i)
+            ::sigaction(sinais[i], &nossa, &antes[i]);
+        QTemporaryDir pasta;
+        FbConnectionSettings s;
+        s.libraryFile = bibliotecaFirebird();
+        s.database = pasta.filePath(QStringLiteral("ruim.fdb"));
+        s.embedded = true;
+        QFile f(s.database);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(65536, 'x'));
+        f.close();
+        FbConnection fb;
+        QVERIFY_THROWS_EXCEPTION(FbError, fb.open(s));
+        for (int i = 0; i < 2; ++i) {
+            ::sigaction(sinais[i], &antes[i], &depois);
+            QVERIFY2(depois.sa_handler == nossa.sa_handler,
+                     qPrintable(QStringLiteral("sinal %1").arg(sinais[i])));
+        }
+    }
+
     void valoresIdaEVolta_data() { BancoTeste::linhasDeModo(); }
     void valoresIdaEVolta()
     {
